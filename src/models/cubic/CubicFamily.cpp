@@ -405,6 +405,12 @@ bool EnsureCubicWorkspace(CubicEOSWorkspace*& workspace, int& count, int n, int 
     return true;
 }
 
+double CompositionScale(const CubicFamilySpec& family, const TOVPropertyPackage& package)
+{
+    const double sum = package.GetCompositionSum();
+    return family.unscaledStar || !(sum > 0.0) ? 1.0 : sum;
+}
+
 double CubicdPdV(double a, double b, double V, double T, double u, double w)
 {
     const double D = V * V + u * b * V + w * b * b;

@@ -68,6 +68,16 @@ struct CubicStatePairRules {
     // the mixture as it is. Null: no pure entry.
     double (*pureOneMinusK)(CubicZFactor& z, int set, int i) = nullptr;
     bool (*pureAgain)(CubicZFactor& z, int i, double P, double Z) = nullptr;
+    // 1 - k_ij, dk_ij/dT and d2k_ij/dT2 (n x n; d2k may be null) of the set
+    // and state the last root took, the composition held: the slopes of the
+    // a(T) that root solved with. Null: the departure functions have none.
+    void (*slopes)(CubicZFactor& z, int n, double* oneMinusK, double* dk, double* d2k) = nullptr;
+    // The composition terms of a through k_ij of the last root's rules, with
+    // a_i = sqrtA_i^2: dAT[k] = sum_ij x_i x_j da_ij/dn_k and dRow[i n + k] =
+    // sum_j x_j da_ij/dn_k; false, writing nothing, where no rule moves with
+    // the composition (work: n (n + 2) doubles). Null: none move.
+    bool (*compositionTerms)(CubicZFactor& z, int n, const double* sqrtA, double* dAT, double* dRow,
+                             double* work) = nullptr;
 };
 
 // A light or polar compound whose sqrt(alpha) is a fitted polynomial in
@@ -189,6 +199,29 @@ struct CubicFamilySpec {
     // log in V, T applied to each term of Cp, and dZ from the cubic's
     // coefficients written out in A and B. Constant co-volumes only.
     bool ownDepartureRounding = false;
+    // With ownDepartureRounding: V formed as Z R T / P and the curvature
+    // term of Cp and Cv as (-T a'' ln) / (delta b) (the family's rounding).
+    bool ownCurvatureRounding = false;
+    // H, S, Cp and Cv of the a and b as stored, not brought back to one kmol
+    // by the composition sum (the family's rounding).
+    bool unscaledDepartures = false;
+    // ln phi of the quadratic rule smoothly clamped from +-lnPhiClampStart
+    // towards +-lnPhiClampLimit whatever the process-wide clamp pair is set
+    // to (lnPhiClampLimit 0: that pair).
+    double lnPhiClampStart = 0.0;
+    double lnPhiClampLimit = 0.0;
+    // ln phi of the quadratic rule rounded as the family's flashes have
+    // always had it: a root below the co-volume taken as B e^(B - Z) in the
+    // ln(Z - B) and (Z - 1) terms; the log term as minus the ln of the
+    // reciprocal ratio; the composition sum applied to the attraction term
+    // after its division by amix.
+    bool lnPhiLiftBelowCovolume = false;
+    bool lnPhiReciprocalLog = false;
+    bool lnPhiSumLast = false;
+    // The ln phi derivative entry's da/dT summed over every ordered pair of
+    // the matrix with the alpha class's sqrt(alpha), for dZ/dT asked alone
+    // too (the family's rounding).
+    bool lnPhiPairSlopeSums = false;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
@@ -354,6 +387,10 @@ inline double CompositionPower(double x, double e)
 {
     return e == 1.0 ? x : e == 2.0 ? x * x : std::pow(x, e);
 }
+
+// The composition sum that brings a and b back to one kmol, as A* and B*
+// are: 1 for a family whose A* and B* are not scaled by it, and for no sum.
+double CompositionScale(const CubicFamilySpec& family, const TOVPropertyPackage& package);
 
 // (dP/dV)_T of the generic cubic at molar volume V with the per-kmol a and b.
 double CubicdPdV(double a, double b, double V, double T, double u, double w);

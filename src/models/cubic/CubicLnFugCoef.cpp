@@ -7,11 +7,58 @@
 
 #include "models/cubic/CubicZFactor.h"
 #include "models/cubic/TovStdPSRKMixture.h"
+#include "models/pengrobinson/CubicMixingSums.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 using Z = CubicZFactor;
+
+namespace {
+
+// The terms of the quadratic rule's ln phi that the compounds of one root share.
+struct QuadraticLnPhiRoot {
+    double Z;  // the root, lifted where the family lifts one below B
+    double G;  // ln(Z - B)
+    double Q;  // A / (delta B)
+    double L;  // ln((2Z + (u + delta) B) / (2Z + (u - delta) B))
+};
+
+// False where the root has no ln phi (none above the co-volume).
+inline bool QuadraticLnPhiRootTerms(const CubicFamilySpec& family, double Zv, double amix, double bmix, double A,
+                                    double B, const CubicZWork& r, QuadraticLnPhiRoot& t)
+{
+    t.L = family.lnPhiReciprocalLog ? -std::log((2.0 * Zv + r.uMinusDelta * B) / (2.0 * Zv + r.uPlusDelta * B))
+                                    : std::log((2.0 * Zv + r.uPlusDelta * B) / (2.0 * Zv + r.uMinusDelta * B));
+    if (family.lnPhiLiftBelowCovolume && Zv < B) Zv = B * std::exp(B - Zv);
+    if (!family.lnPhiWithoutRoot && (!(Zv > B) || !(bmix > 0.0) || !(amix != 0.0))) return false;
+    t.Z = Zv;
+    t.G = std::log(Zv - B);
+    t.Q = A / (r.delta * B);
+    return true;
+}
+
+// ln phi_i before its limit, S the composition sum the sums are scaled by.
+inline double QuadraticLnPhiOf(bool sumLast, const QuadraticLnPhiRoot& t, double S, double amix, double bmix,
+                               double bi, double sqrtAc, double sqrtAlpha, double s)
+{
+    const double y = bi * S / bmix;
+    const double u = sumLast ? S * (2.0 * sqrtAc * sqrtAlpha * s / amix) : 2.0 * S * sqrtAc * sqrtAlpha * s / amix;
+    return y * (t.Z - 1.0) - t.G + t.Q * (y - u) * t.L;
+}
+
+// The smooth clamp of ln phi with the family's fixed pair, else the process-wide one.
+struct QuadraticLnPhiLimit {
+    explicit QuadraticLnPhiLimit(const CubicFamilySpec& family)
+        : e(family.lnPhiClampLimit > 0.0 ? family.lnPhiClampStart : tov::LnPhiClampThreshold()),
+          f(family.lnPhiClampLimit > 0.0 ? family.lnPhiClampLimit : tov::LnPhiClampLimit())
+    {
+    }
+    double operator()(double v) const { return std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f); }
+    double e, f;
+};
+
+}  // namespace
 
 CubicLnFugCoef::CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
                                std::string derivativeAlpha)
@@ -194,23 +241,17 @@ void CubicLnFugCoef::QuadraticRuleLnPhi(double* out, int n, double Zv, double am
                                         const double* s, const double* al, const double* bRow, const double* cRow,
                                         const CubicZWork& r) const
 {
+    QuadraticLnPhiRoot t;
     // No root above the covolume: no ln phi, rather than a NaN kept as a value.
-    if (!family_.lnPhiWithoutRoot && (!(Zv > B) || !(bmix > 0.0) || !(amix != 0.0))) {
+    if (!QuadraticLnPhiRootTerms(family_, Zv, amix, bmix, A, B, r, t)) {
         std::fill_n(out, n, -12321.0);
         return;
     }
-    const double S = owner_->GetCompositionSum();
-    const double e = tov::LnPhiClampThreshold();
-    const double f = tov::LnPhiClampLimit();
-    const double Q = A / (r.delta * B);
-    const double L = std::log((2.0 * Zv + r.uPlusDelta * B) / (2.0 * Zv + r.uMinusDelta * B));
-    const double G = std::log(Zv - B);
-    for (int i = 0; i < n; ++i) {
-        const double y = bRow[i] * S / bmix;
-        const double u = 2.0 * S * cRow[i] * al[i] * s[i] / amix;
-        const double v = y * (Zv - 1.0) - G + Q * (y - u) * L;
-        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
-    }
+    const double S = family_.unscaledStar ? 1.0 : owner_->GetCompositionSum();
+    const bool sumLast = family_.lnPhiSumLast;
+    const QuadraticLnPhiLimit limit(family_);
+    for (int i = 0; i < n; ++i)
+        out[i] = limit(QuadraticLnPhiOf(sumLast, t, S, amix, bmix, bRow[i], cRow[i], al[i], s[i]));
 }
 
 bool CubicLnFugCoef::SolveForTrial(int& n, double* s, double* al, Z::TrialSolve& solve)
@@ -307,20 +348,14 @@ bool CubicLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
         lnPhi = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, tov::LnPhiClampLimit());
         return true;
     }
-    if (!family_.lnPhiWithoutRoot && (!(Zv > p.B) || !(p.bmix > 0.0) || !(p.amix != 0.0))) {
+    QuadraticLnPhiRoot t;
+    if (!QuadraticLnPhiRootTerms(family_, Zv, p.amix, p.bmix, p.A, p.B, zFactor_->RootRecord(), t)) {
         lnPhi = -12321.0;
         return true;
     }
     // Evaluate's terms with a composition sum of 1.
-    const double S = 1.0;
-    const CubicZWork& r = zFactor_->RootRecord();
-    const double Q = p.A / (r.delta * p.B);
-    const double L = std::log((2.0 * Zv + r.uPlusDelta * p.B) / (2.0 * Zv + r.uMinusDelta * p.B));
-    const double G = std::log(Zv - p.B);
-    const double y = p.bmix * S / p.bmix;
-    const double u = 2.0 * S * p.sqrtAc * p.sqrtAlpha * p.s / p.amix;
-    const double v = y * (Zv - 1.0) - G + Q * (y - u) * L;
-    lnPhi = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, tov::LnPhiClampLimit());
+    const double v = QuadraticLnPhiOf(family_.lnPhiSumLast, t, 1.0, p.amix, p.bmix, p.bmix, p.sqrtAc, p.sqrtAlpha, p.s);
+    lnPhi = QuadraticLnPhiLimit(family_)(v);
     return true;
 }
 
@@ -372,7 +407,42 @@ double* CubicLnFugCoef::CalculateVector()
 
 bool CubicLnFugCoef::EnsureWorkspace(int n)
 {
-    return CubicKernelLnPhi::EnsureWorkspace(n, family_.workspaceModelCode, {&a_, &b_, &t_, &dadT_}, {&dN_});
+    if (family_.statePairs == nullptr)
+        return CubicKernelLnPhi::EnsureWorkspace(n, family_.workspaceModelCode, {&a_, &b_, &t_, &dadT_}, {&dN_});
+    if (!CubicKernelLnPhi::EnsureWorkspace(n, family_.workspaceModelCode, {&a_, &b_, &t_, &dadT_, &sqrtA_, &dATdN_},
+                                           {&dN_, &oneMinusK_, &dk_, &dRowdN_}))
+        return false;
+    const size_t work = static_cast<size_t>(n) * static_cast<size_t>(n + 2);
+    if (pairWork_.size() < work) pairWork_.resize(work);
+    return true;
+}
+
+void CubicLnFugCoef::StatePairDerivativeTerms(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha,
+                                              bool wantT, bool wantPairs, bool wantComposition, double& daTdT,
+                                              tov::CubicStatePairTerms& pairs)
+{
+    // The T and composition terms take k_ij of the rules this root solved
+    // with, and where they move with the composition, their slopes in it.
+    const CubicStatePairRules& rules = *family_.statePairs;
+    if (wantPairs) rules.slopes(*zFactor_, n, oneMinusK_.data(), dk_.data(), nullptr);
+    if (wantT) {
+        const double* ds = alpha_->CalculateVectorDT();
+        daTdT = tov::CubicDAMixDT(n, x, sqrtAc, sqrtAlpha, ds, tov::CubicPairSlopes{oneMinusK_.data(), dk_.data()},
+                                  dadT_.data());
+    } else {
+        std::fill(dadT_.begin(), dadT_.end(), 0.0);
+    }
+    if (wantPairs) {
+        pairs.oneMinusK = oneMinusK_;
+        pairs.dkdT = dk_;
+    }
+    if (wantComposition && rules.compositionTerms != nullptr) {
+        for (int i = 0; i < n; ++i) sqrtA_[i] = sqrtAc[i] * sqrtAlpha[i];
+        if (rules.compositionTerms(*zFactor_, n, sqrtA_.data(), dATdN_.data(), dRowdN_.data(), pairWork_.data())) {
+            pairs.dATdN = dATdN_;
+            pairs.dRowdN = dRowdN_;
+        }
+    }
 }
 
 void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType,
@@ -409,7 +479,17 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
     if (s == nullptr || al == nullptr || x == nullptr || c == nullptr || bRow == nullptr) return;
     kij_ = zFactor_->GetMatrix();
     double daTdT = 0.0;
-    if (dTOut != nullptr && alpha_ != nullptr) {
+    tov::CubicStatePairTerms pairs;
+    if (family_.statePairs != nullptr && family_.statePairs->slopes != nullptr && alpha_ != nullptr) {
+        const bool wantN = compositionDerivativesOut != nullptr;
+        StatePairDerivativeTerms(n, x, c, al, dTOut != nullptr, dTOut != nullptr || wantN,
+                                 wantN || pressureTermOut != nullptr, daTdT, pairs);
+    } else if (family_.lnPhiPairSlopeSums && alpha_ != nullptr && (dTOut != nullptr || dZdTOut != nullptr)) {
+        const double* alT = alpha_->CalculateVector();
+        const double* dal = alpha_->CalculateVectorDT();
+        if (alT == nullptr || dal == nullptr) return;
+        daTdT = tov::CubicDAMixDT(n, x, c, alT, dal, kij_, owner_->GetTemperature(), dadT_.data());
+    } else if (dTOut != nullptr && alpha_ != nullptr) {
         const double* alT = derivativeAlpha_.empty() ? al : alpha_->CalculateVector();
         const double* dal = alpha_->CalculateVectorDT();
         if (alT == nullptr || dal == nullptr) return;
@@ -421,7 +501,8 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
     const tov::CubicFugacityOutputs outputs = tov::MakeCubicFugacityOutputs(
         dPOut, dTOut, compositionDerivativesOut, valueOut, phaseTypeOut, dZdTOut, dZdPOut, pressureTermOut);
     if (!tov::RunCubicLnFugCoefDerivatives(n, x, c, bRow, al, s, kij_, owner_->GetTemperature(), owner_->GetPressure(),
-                                           Zv, amix, bmix, daTdT, {a_, b_, t_, dadT_, dN_}, *workspace_, outputs))
+                                           Zv, amix, bmix, daTdT, {a_, b_, t_, dadT_, dN_}, *workspace_, outputs,
+                                           pairs))
         return;
     if (zOut != nullptr) *zOut = Zv;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // ln fugacity coefficients of a cubic family from its Z factor's named
-// results, smoothly limited by the process-wide clamp; analytic T, P and
-// composition derivatives through the generic cubic routine (unlimited).
+// results, smoothly limited by the process-wide clamp (or the family's fixed
+// pair); analytic T, P and composition derivatives through the generic cubic
+// routine (unlimited).
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -162,6 +163,10 @@ private:
     // picks it (the pick may move a root of its copy), and its ln phi.
     void TrialLnPhi(int phaseType, int n, const CubicZFactor::TrialSolve& solve, const double* s, const double* al,
                     double* out) const;
+    // daTdT and the pair terms of state pair rules for the derivative entry.
+    void StatePairDerivativeTerms(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha, bool wantT,
+                                  bool wantPairs, bool wantComposition, double& daTdT,
+                                  tov::CubicStatePairTerms& pairs);
     void EvaluateExponentRule(double* out, int n);
     void EvaluatePredictiveRule(double* out, int n);
     void EvaluateHuronVidalRule(double* out, int n);
@@ -188,6 +193,8 @@ private:
     int bRow_ = kNotFound;
     int sqrtAcRow_ = kNotFound;
     std::vector<double> a_, b_, t_, dadT_, dN_;
+    // The k_ij terms of a family with state pair rules (sized for it alone).
+    std::vector<double> oneMinusK_, dk_, sqrtA_, dATdN_, dRowdN_, pairWork_;
     CubicLnPhiMemory memory_;
     // The family's ln f and the results of its (T, V) entry, for
     // VolumeEntryDerivatives.

@@ -6,6 +6,7 @@
 
 #include "models/CubicResultNames.h"
 #include "models/cubic/CubicZFactor.h"
+#include "models/pengrobinson/CubicMixingSums.h"
 #include "properties/framework/PropertyResultCache.h"
 
 // The shared result names are indexed by this class's result enum.
@@ -54,6 +55,23 @@ bool CubicThermal::MixtureSlopes(TOVProperty* alpha, double& da, double* d2a)
     const auto* s2 = static_cast<const double*>(alpha->GetExtraResultData(0));
     const double* c = zFactor_->ConstantRow(CubicZFactor::kSqrtAcRow, n);
     if (x == nullptr || s == nullptr || s1 == nullptr || s2 == nullptr || c == nullptr || n <= 0) return false;
+    // Sums kept over mixed panes have no slopes.
+    if (family_.keepSumsOnMixedSymmetry && zFactor_->MixedPaneSymmetry()) {
+        da = 0.0;
+        if (d2a != nullptr) *d2a = 0.0;
+        return true;
+    }
+    if (family_.statePairs != nullptr && family_.statePairs->slopes != nullptr) {
+        const size_t nn = static_cast<size_t>(n) * static_cast<size_t>(n);
+        for (auto* v : {&oneMinusK_, &dk_, &d2k_})
+            if (v->size() < nn) v->resize(nn);
+        family_.statePairs->slopes(*zFactor_, n, oneMinusK_.data(), dk_.data(), d2k_.data());
+        double second = 0.0;
+        tov::CubicAMixTDerivatives(n, x, c, s, s1, s2, tov::CubicPairSlopes{oneMinusK_.data(), dk_.data(), d2k_.data()},
+                                   da, second);
+        if (d2a != nullptr) *d2a = second;
+        return true;
+    }
     da = tov::CubicMixtureADerivatives(n, x, c, s, s1, s2, zFactor_->GetMatrix(), owner_->GetInverseTemperature(),
                                        owner_->GetLnTemperature(), d2a, nullptr, zFactor_->PairWeights(),
                                        family_.triangleSums);
@@ -67,17 +85,18 @@ double CubicThermal::OwnRoundingDepartures(const CubicFamilySpec& family, double
     const double delta = family.Delta();
     const double deltaB = delta * b;
     const double Lz = std::log((2.0 * Z + (u - delta) * B) / (2.0 * Z + (u + delta) * B));
-    const double V = tov::kCubicR * T * Z / P;
+    const double V = family.ownCurvatureRounding ? Z * tov::kCubicR * T / P : tov::kCubicR * T * Z / P;
     // eLow and eHigh as EpsilonLow and EpsilonHigh give them.
     const double Lv = std::log((V + 0.5 * (u - delta) * b) / (V + 0.5 * (u + delta) * b));
     const double Y = -d2a * Lv / deltaB;
+    const double TY = family.ownCurvatureRounding ? -T * d2a * Lv / deltaB : T * Y;
     const double D = V * V + u * b * V + w * b * b;
     const double dPdT = tov::kCubicR / (V - b) - da / D;
     const double dPdV = tov::CubicdPdV(a, b, V, T, u, w);
     out[kEnthalpy] = tov::kCubicR * T * (Z - 1.0) + (a - T * da) * Lz / deltaB;
     out[kEntropy] = tov::kCubicR * std::log(Z - B) - da * Lz / deltaB;
-    out[kCp] = T * Y - T * dPdT * dPdT / dPdV - tov::kCubicR;
-    out[kCv] = T * Y - tov::kCubicR;
+    out[kCp] = TY - T * dPdT * dPdT / dPdV - tov::kCubicR;
+    out[kCv] = TY - tov::kCubicR;
     return Lv;
 }
 
@@ -156,7 +175,7 @@ double CubicThermal::CalculateScalar()
     const double Zv = zFactor_->CalculateScalar();
     // Per kmol of mixture: a and b of a composition that does not sum to 1
     // are brought back to unit amount, as A and B are.
-    const double E = owner_->GetCompositionSum() > 0.0 ? owner_->GetCompositionSum() : 1.0;
+    const double E = family_.unscaledDepartures ? 1.0 : tov::CompositionScale(family_, *owner_);
     const double a = zFactor_->NamedValue(CubicZFactor::kAMix) / (E * E);
     const double b = zFactor_->NamedValue(CubicZFactor::kBMix) / E;
     const double B = zFactor_->NamedValue(CubicZFactor::kBStar);
@@ -217,6 +236,7 @@ double CubicThermal::CalculateScalar()
         values[kCp] = cvR + ((a - T * da) / D + P) * dVdT - tov::kCubicR;
         values[kCv] = cvR - tov::kCubicR;
     }
+    AddFamilyTerms(values);
     for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(k, values[k]);
 
     if (cacheUsable) {

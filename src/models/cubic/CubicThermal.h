@@ -5,6 +5,7 @@
 // readers serve them as standard properties.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "models/cubic/CubicFamily.h"
 #include "properties/framework/TOVProperty.h"
@@ -38,6 +39,10 @@ public:
     bool MixtureADerivatives(double& da, double& d2a);
 
 protected:
+    // A family's own terms on the five results of a new state, before they
+    // are published (kept in the evaluation hint with them).
+    virtual void AddFamilyTerms(double /*values*/[kNamedResultCount]) {}
+
     // A variant whose H and S take the a(T) slopes of the named alpha class
     // while Z solves with the family's: Cv is then the slope of that U at
     // fixed V and Cp that of U + PV at fixed P. It keeps out of the
@@ -54,6 +59,8 @@ private:
 
     const CubicFamilySpec& family_;
     std::string derivativeAlphaClass_;
+    // 1 - k_ij and its slopes of a family with state pair rules.
+    std::vector<double> oneMinusK_, dk_, d2k_;
     TOVPropertyPackage* owner_ = nullptr;
     CubicZFactor* zFactor_ = nullptr;
     TOVProperty* alpha_ = nullptr;

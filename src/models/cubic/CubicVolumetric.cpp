@@ -73,7 +73,7 @@ CubicZReader::State CubicZReader::Read()
     State s;
     if (zFactor_ == nullptr) return s;
     s.Z = zFactor_->CalculateScalar();
-    const double E = package_->GetCompositionSum() > 0.0 ? package_->GetCompositionSum() : 1.0;
+    const double E = tov::CompositionScale(family_, *package_);
     s.a = zFactor_->NamedValue(CubicZFactor::kAMix) / (E * E);
     s.b = zFactor_->NamedValue(CubicZFactor::kBMix) / E;
     s.A = zFactor_->NamedValue(CubicZFactor::kAStar);
@@ -131,7 +131,7 @@ double CubicdVdTp::CalculateScalar()
     const State s = Read();
     if (!s.valid) return scalarResult_ = -12321.0;
     thermal_->CalculateScalar();
-    const double E = package_->GetCompositionSum() > 0.0 ? package_->GetCompositionSum() : 1.0;
+    const double E = tov::CompositionScale(family_, *package_);
     const double da = thermal_->GetExtraResult(CubicThermal::kDaDT) / (E * E);
     const double RT = tov::kCubicR * s.T;
     const double dA = (da - 2.0 * s.a / s.T) * s.P / (RT * RT);

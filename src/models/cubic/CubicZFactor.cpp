@@ -136,10 +136,10 @@ void CubicZFactor::OnCompoundMoved(int from, int to)
     Invalidate();
 }
 
-const double* CubicZFactor::CoVolumes(int n)
+const double* CubicZFactor::FittedCoVolumes(int n)
 {
     const double* stored = ConstantRow(kBRow, n);
-    if (!family_.ZudkevitchJoffe() || stored == nullptr || static_cast<int>(coVolumes_.size()) < n) return stored;
+    if (stored == nullptr || static_cast<int>(coVolumes_.size()) < n) return stored;
     const double T = owner_->GetTemperature();
     for (int i = 0; i < n; ++i) {
         const int k = i < static_cast<int>(tableRowOf_.size()) ? tableRowOf_[static_cast<size_t>(i)] : -1;

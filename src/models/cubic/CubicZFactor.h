@@ -83,7 +83,10 @@ public:
     // The co-volumes b_i that enter bmix at the package temperature: the
     // stored row, or for the fitted light compounds b_i(T) (any b_i of 0 or
     // less as 0.01). ln phi takes the same ones.
-    const double* CoVolumes(int n);
+    const double* CoVolumes(int n)
+    {
+        return family_.ZudkevitchJoffe() ? FittedCoVolumes(n) : ConstantRow(kBRow, n);
+    }
     // d bmix / dT at the package state: sum x_i db_i/dT over the fitted
     // co-volumes (0 for a family without them, and where one is held at 0.01).
     // d2 bmix / dT2 in *curvature when asked.
@@ -126,6 +129,8 @@ public:
     };
     bool SolveAtPackageState(int n, double* s, double* sqrtAlpha, TrialSolve& out);
     static constexpr int kMostTrialCompounds = 12;
+    // Panes 1 and 2 of the matrix flagged otherwise than pane 0.
+    bool MixedPaneSymmetry() const;
     const double* PairWeights() const
     {
         return family_.exponentMixing && !weights_.empty() ? weights_.data() : nullptr;
@@ -156,6 +161,8 @@ private:
         double x[kMostCompounds] = {};
     };
     const double* FindConstantRow(int which, int n);
+    // CoVolumes of a family with fitted co-volumes.
+    const double* FittedCoVolumes(int n);
     // The memo when it is of the package's state now, else null.
     const SolveMemo* MemoOf(int mode) const;
     // Records the solve just made (roots_ as solved, before a root is picked).
@@ -180,7 +187,6 @@ private:
     void ResizeWork();
     const double* PairFactors(int n);
     const double* StatePairFactors(int set, int n);
-    bool MixedPaneSymmetry() const;
 
     const CubicFamilySpec& family_;
     // family_.resultCache, read on every call without the indirection.

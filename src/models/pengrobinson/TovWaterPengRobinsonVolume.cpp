@@ -1,15 +1,10 @@
 #include "models/pengrobinson/TovWaterPengRobinsonVolume.h"
 
-#include <cmath>
+#include <type_traits>
 
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
-#include "models/pengrobinson/PackageStateGuard.h"
-#include "models/pengrobinson/TovStdPengRobinsonVolume.h"
-#include "models/pengrobinson/TovStdPengRobinsondPdVt.h"
-#include "models/pengrobinson/TovWaterPengRobinsonThermal.h"
-#include "models/pengrobinson/TovWaterPengRobinsonZFactor.h"
-#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "models/cubic/CubicThermal.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -21,32 +16,36 @@ TOV_REGISTER_CLASS(TovWaterPengRobinsondVdTp, TOVProperty, TOVPropertyPackage, 0
 TOV_REGISTER_CLASS(TovWaterPengRobinsonStableDensity, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovWaterPengRobinsonSpeedOfSound, TOVProperty, TOVPropertyPackage, 0, 0);
 
-namespace {
-using WaterZWaterPengRobinsonVolume = TovWaterPengRobinsonZFactor;
-}  // namespace
-
 namespace tov {
 
-void WaterPengRobinsonZReader::Bind()
+template <class Base>
+void WaterPengRobinsonBound<Base>::Bind()
 {
-    if (bound_ != 0 || package_ == nullptr) return;
-    zFactor_ = dynamic_cast<WaterZWaterPengRobinsonVolume*>(package_->GetPropertyByName("TovWaterPengRobinsonZFactor"));
-    if (zFactor_ == nullptr)
-        throw KYRException(GetPropertyName() + " needs the property TovWaterPengRobinsonZFactor, "
-                                               "which the package does not have");
-    bound_ = 1;
+    if (this->bound_ != 0 || this->package_ == nullptr) return;
+    // The classes each evaluation reads.
+    const char* needs[2] = {"TovWaterPengRobinsonZFactor", nullptr};
+    if constexpr (std::is_same_v<Base, CubicSpeedOfSound>) {
+        needs[0] = "TovWaterPengRobinsonVolume";
+        needs[1] = "TovWaterPengRobinsondPdVt";
+    } else if constexpr (std::is_same_v<Base, CubicStableDensity>) {
+        needs[1] = "TovStdMolWeight";
+    }
+    for (const char* name : needs)
+        if (name != nullptr && this->package_->GetPropertyByName(name) == nullptr)
+            throw KYRException(this->GetPropertyName() + " needs the property " + name +
+                               ", which the package does not have");
+    Base::Bind();
 }
+
+template class WaterPengRobinsonBound<CubicVolume>;
+template class WaterPengRobinsonBound<CubicZReader>;
+template class WaterPengRobinsonBound<CubicPhaseId>;
+template class WaterPengRobinsonBound<CubicStableDensity>;
+template class WaterPengRobinsonBound<CubicSpeedOfSound>;
 
 }  // namespace tov
 
-double TovWaterPengRobinsonVolume::CalculateScalar()
-{
-    if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStateStamps()) return scalarResult_;
-    const double Zv = zFactor_->CalculateScalar();
-    if (Zv == -12321.0) return scalarResult_ = -12321.0;
-    return scalarResult_ = Zv * kGasConstant * package_->GetTemperature() / package_->GetPressure();
-}
+using WaterZVolume = TovWaterPengRobinsonZFactor;
 
 double TovWaterPengRobinsondPdVt::CalculateScalar()
 {
@@ -54,8 +53,8 @@ double TovWaterPengRobinsondPdVt::CalculateScalar()
     if (!RefreshStateStamps()) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
     if (Zv == -12321.0) return scalarResult_ = -12321.0;
-    const double a = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kAMix);
-    const double b = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kBMix);
+    const double a = zFactor_->NamedValue(WaterZVolume::kAMix);
+    const double b = zFactor_->NamedValue(WaterZVolume::kBMix);
     const double T = package_->GetTemperature();
     const double V = Zv * kGasConstant * T / package_->GetPressure();
     const double D = V * V + 2.0 * b * V - b * b;
@@ -69,8 +68,8 @@ double TovWaterPengRobinsonIsothermalCompressibility::CalculateScalar()
     if (!RefreshStateStamps()) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
     if (Zv == -12321.0) return scalarResult_ = -12321.0;
-    const double A = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kAStar);
-    const double B = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kBStar);
+    const double A = zFactor_->NamedValue(WaterZVolume::kAStar);
+    const double B = zFactor_->NamedValue(WaterZVolume::kBStar);
     const double P = package_->GetPressure();
     const double dFdZ = 3.0 * Zv * Zv - 2.0 * (1.0 - B) * Zv + (A - 3.0 * B * B - 2.0 * B);
     const double dFdP = (A / P - (B / P) * (6.0 * B + 2.0)) * Zv + (B / P) * Zv * Zv - 2.0 * A * B / P +
@@ -78,24 +77,14 @@ double TovWaterPengRobinsonIsothermalCompressibility::CalculateScalar()
     return scalarResult_ = 1.0 / P + dFdP / (Zv * dFdZ);
 }
 
-double TovWaterPengRobinsonPhaseId::CalculateScalar()
-{
-    if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
-    const double Zv = zFactor_->CalculateScalar();
-    if (Zv == -12321.0) return scalarResult_ = -12321.0;
-    const bool liquid =
-        tov::PengRobinsonIsLiquidLike(Zv, zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kAStar), zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kBStar));
-    return scalarResult_ = liquid ? 1.0 : 0.0;
-}
-
 void TovWaterPengRobinsondVdTp::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    WaterPengRobinsonZReader::Bind();
     thermal_ = package_->GetPropertyByName("TovWaterPengRobinsonThermal");
     if (thermal_ == nullptr)
         throw KYRException("TovWaterPengRobinsondVdTp needs the property TovWaterPengRobinsonThermal, "
                            "which the package does not have");
+    WaterPengRobinsonBound::Bind();
 }
 
 double TovWaterPengRobinsondVdTp::CalculateScalar()
@@ -105,10 +94,10 @@ double TovWaterPengRobinsondVdTp::CalculateScalar()
     const double Zv = zFactor_->CalculateScalar();
     if (Zv == -12321.0) return scalarResult_ = -12321.0;
     thermal_->CalculateScalar();
-    const double da = thermal_->GetExtraResult(TovWaterPengRobinsonThermal::kDaDT);
-    const double a = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kAMix);
-    const double A = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kAStar);
-    const double B = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kBStar);
+    const double da = thermal_->GetExtraResult(CubicThermal::kDaDT);
+    const double a = zFactor_->NamedValue(WaterZVolume::kAMix);
+    const double A = zFactor_->NamedValue(WaterZVolume::kAStar);
+    const double B = zFactor_->NamedValue(WaterZVolume::kBStar);
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
     const double RT = kGasConstant * T;
@@ -116,39 +105,4 @@ double TovWaterPengRobinsondVdTp::CalculateScalar()
     const double dZ = tov::PengRobinsonZDerivative(Zv, A, B, dA, -B / T);
     const double V = RT * Zv / P;
     return scalarResult_ = (kGasConstant / P) * (Zv + T * dZ) / V;
-}
-
-void TovWaterPengRobinsonStableDensity::Bind()
-{
-    if (bound_ != 0 || package_ == nullptr) return;
-    WaterPengRobinsonZReader::Bind();
-    molWeight_ = package_->GetPropertyByName("TovStdMolWeight");
-    if (molWeight_ == nullptr)
-        throw KYRException("TovWaterPengRobinsonStableDensity needs the property TovStdMolWeight, "
-                           "which the package does not have");
-}
-
-double TovWaterPengRobinsonStableDensity::CalculateScalar()
-{
-    if (zFactor_ == nullptr || molWeight_ == nullptr) return scalarResult_ = -12321.0;
-    double mw = -12321.0, Zv = 0.0;
-    {
-        tov::PackageStateGuard guard(package_, saved_);
-        package_->SetPhaseType(5);
-        mw = molWeight_->CalculateScalar();
-        Zv = zFactor_->CalculateScalar();
-    }
-    if (mw == -12321.0 || Zv == -12321.0) return scalarResult_ = -12321.0;
-    return scalarResult_ = package_->GetPressure() * mw / (Zv * kGasConstant * package_->GetTemperature());
-}
-
-void TovWaterPengRobinsonSpeedOfSound::Bind()
-{
-    if (bound_ != 0 || package_ == nullptr) return;
-    CubicSpeedOfSound::Bind();
-    if (VolumeIndex() == kNotFound || DPdVIndex() == kNotFound) {
-        bound_ = 0;
-        throw KYRException("TovWaterPengRobinsonSpeedOfSound needs the properties TovWaterPengRobinsonVolume and "
-                           "TovWaterPengRobinsondPdVt, which the package does not have");
-    }
 }

@@ -81,7 +81,15 @@ const CubicStatePairRules kWaterPairRules{
     [](CubicZFactor& z, int set, int n, double* g) { static_cast<WaterZ&>(z).FillPairFactors(set, n, g); },
     [](CubicZFactor& z, double Z) { return static_cast<WaterZ&>(z).SolveAgain(Z); },
     [](CubicZFactor& z, int set, int i) { return static_cast<WaterZ&>(z).PureOneMinusK(set, i); },
-    [](CubicZFactor& z, int i, double P, double Z) { return static_cast<WaterZ&>(z).PureSolvesAgain(i, P, Z); }};
+    [](CubicZFactor& z, int i, double P, double Z) { return static_cast<WaterZ&>(z).PureSolvesAgain(i, P, Z); },
+    [](CubicZFactor& z, int n, double* g, double* dk, double* d2k) {
+        static_cast<WaterZ&>(z).FillPairSlopes(n, g, dk, d2k);
+    },
+    [](CubicZFactor& z, int n, const double* sqrtA, double* dAT, double* dRow, double* work) {
+        return static_cast<WaterZ&>(z).FillCompositionPairTerms(n, sqrtA, dAT, dRow, work);
+    }};
+
+}  // namespace
 
 constinit const CubicFamilySpec kWaterPengRobinsonFamily = [] {
     CubicFamilySpec s = tov::PengRobinsonSpec("TovWaterPengRobinson");
@@ -90,10 +98,13 @@ constinit const CubicFamilySpec kWaterPengRobinsonFamily = [] {
     s.pairEstimate = &EstimateWaterPair;
     s.statePairs = &kWaterPairRules;
     s.unscaledStar = true;
+    s.ownDepartureRounding = true;
+    s.ownCurvatureRounding = true;
+    s.lnPhiLiftBelowCovolume = true;
+    s.lnPhiReciprocalLog = true;
+    s.lnPhiMemory = false;
     return s;
 }();
-
-}  // namespace
 
 TovWaterPengRobinsonZFactor::TovWaterPengRobinsonZFactor(TOVPropertyPackage* package, const std::string& name)
     : CubicZFactor(package, name, kWaterPengRobinsonFamily)
@@ -124,22 +135,19 @@ int TovWaterPengRobinsonZFactor::CompoundCount() const
 void TovWaterPengRobinsonZFactor::UpdateCompoundInfo()
 {
     const size_t n = static_cast<size_t>(CompoundCount());
-    for (auto* v : {&mw_, &tc_, &vc_, &omega_, &watson_, &heavyA_, &heavyB_}) v->assign(n, -12321.0);
+    for (auto* v : {&watson_, &heavyA_, &heavyB_}) v->assign(n, -12321.0);
     hydrocarbon_.assign(n, 0);
     if (package_ != nullptr)
         tov::ScanSpecialCompounds(*package_, Row(kCasRow), kSpecialCompoundRows, special_, kNotFound);
     for (size_t i = 0; i < n; ++i) {
         const int c = static_cast<int>(i);
         hydrocarbon_[i] = tov::IsHydrocarbonFamily(Text(c, kFamilyRow)) ? 1 : 0;
-        tc_[i] = Constant(c, kTcRow);
-        vc_[i] = Constant(c, kVcRow);
-        omega_[i] = Constant(c, kOmegaRow);
         watson_[i] = std::cbrt(1.8 * Constant(c, kTbRow)) / (Constant(c, kDensityRow) / 999.022);
-        mw_[i] = Constant(c, kMwRow);
         // The acentric terms of the heavy hydrocarbons' aqueous k_ij.
         if (hydrocarbon_[i] != 0 && !(watson_[i] <= 11.0)) {
-            heavyA_[i] = 1.112 - 1.7369 * std::pow(omega_[i], -0.1);
-            heavyB_[i] = 4.7863e-13 * std::pow(omega_[i], 4.0);
+            const double w = Constant(c, kOmegaRow);
+            heavyA_[i] = 1.112 - 1.7369 * std::pow(w, -0.1);
+            heavyB_[i] = 4.7863e-13 * std::pow(w, 4.0);
         }
     }
     infoReady_ = true;
@@ -185,6 +193,10 @@ void TovWaterPengRobinsonZFactor::LoadPairState(double L)
     s.methanolF = MethanolF(s.T);
     s.L = L;
     pairCount_ = matrix_ != nullptr ? std::min(CompoundCount(), matrix_->GetCompoundCount()) : 0;
+    const int count = CompoundCount();
+    tc_ = ConstantRow(kTcRow, count);
+    vc_ = ConstantRow(kVcRow, count);
+    omega_ = ConstantRow(kOmegaRow, count);
     pairs_ = tov::CubicPairReader(matrix_, pairCount_);
 }
 
@@ -434,13 +446,18 @@ double TovWaterPengRobinsonZFactor::PureOneMinusK(int set, int i)
     return 1.0 - MatrixKij<double>(i, i);
 }
 
+bool TovWaterPengRobinsonZFactor::LightRoot(double P, double Z, double mw) const
+{
+    return P / (Z * tov::kCubicR * package_->GetTemperature()) * mw < 300.0;
+}
+
 bool TovWaterPengRobinsonZFactor::PureSolvesAgain(int i, double P, double Z)
 {
     if (!infoReady_) UpdateCompoundInfo();
     const int water = special_[kWater];
-    if (water < 0 || i != water || i >= static_cast<int>(mw_.size())) return false;
-    const double density = P / (Z * tov::kCubicR * package_->GetTemperature()) * mw_[static_cast<size_t>(i)];
-    return density < 300.0;
+    const double* mw = ConstantRow(kMwRow, CompoundCount());
+    if (water < 0 || i != water || i >= static_cast<int>(hydrocarbon_.size()) || mw == nullptr) return false;
+    return LightRoot(P, Z, mw[i]);
 }
 
 bool TovWaterPengRobinsonZFactor::SolveAgain(double Z)
@@ -448,13 +465,13 @@ bool TovWaterPengRobinsonZFactor::SolveAgain(double Z)
     solvedSet_ = 0;
     const int water = special_[kWater];
     const double* x = package_->GetComposition();
-    const int n =
-        std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), static_cast<int>(mw_.size())});
-    if (water < 0 || water >= n || x == nullptr || !(x[water] > 0.5)) return false;
+    const int n = std::min(
+        {package_->GetCompoundCount(), package_->GetStateArrayLength(), static_cast<int>(hydrocarbon_.size())});
+    const double* mwRow = ConstantRow(kMwRow, CompoundCount());
+    if (water < 0 || water >= n || x == nullptr || mwRow == nullptr || !(x[water] > 0.5)) return false;
     double mw = 0.0;
-    for (int i = 0; i < n; ++i) mw += x[i] * mw_[i];
-    const double density = package_->GetPressure() / (Z * tov::kCubicR * package_->GetTemperature()) * mw;
-    if (!(density < 300.0)) return false;
+    for (int i = 0; i < n; ++i) mw += x[i] * mwRow[i];
+    if (!LightRoot(package_->GetPressure(), Z, mw)) return false;
     solvedSet_ = 1;
     return true;
 }

@@ -10,6 +10,9 @@
 
 #include "models/cubic/CubicZFactor.h"
 
+// The family's constants, its own alpha, k_ij estimates and pair rules.
+extern const CubicFamilySpec kWaterPengRobinsonFamily;
+
 class TovWaterPengRobinsonZFactor : public CubicZFactor {
 public:
     // Special compounds found by CAS number.
@@ -24,6 +27,10 @@ public:
     int Invalidate() override;
 
     void UpdateCompoundInfo();
+    void EnsureCompoundInfo()
+    {
+        if (!infoReady_) UpdateCompoundInfo();
+    }
     // k_jk of the phase-dependent set at the package state with blend variable L.
     double PhaseDependentKij(int j, int k, double L);
     // k_jk of the fixed set at the package state.
@@ -76,6 +83,8 @@ private:
         double L = 0.0;
     };
     int CompoundCount() const;
+    // A root of mass density below 300 kg/m3 at pressure P for molar mass mw.
+    bool LightRoot(double P, double Z, double mw) const;
     void LoadPairState(double L);
     // The rules are written once over a number type: double for Z, and a
     // value with its T-derivatives for the thermal and derivative classes.
@@ -104,6 +113,10 @@ private:
     PairState state_;
     tov::CubicPairReader pairs_{nullptr, 0};
     int pairCount_ = 0;
-    std::vector<double> mw_, tc_, vc_, omega_, watson_, heavyA_, heavyB_;
+    // Rows of the constant table, as the last pair state found them.
+    const double* tc_ = nullptr;
+    const double* vc_ = nullptr;
+    const double* omega_ = nullptr;
+    std::vector<double> watson_, heavyA_, heavyB_;
     std::vector<char> hydrocarbon_;
 };

@@ -7,14 +7,16 @@
 #include "models/cubic/CubicFamily.h"
 #include "models/cubic/CubicLnFugCoef.h"
 #include "models/pengrobinson/CubicMixingSums.h"
+#include "models/sour/KYRPhysicalSolventLnFug.h"
 #include "models/sour/KYRPhysicalSolventZFactor.h"
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(KYRPhysicalSolventLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 
 KYRPhysicalSolventLnFugCoef::KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* package, const std::string& name)
-    : CubicKernelLnPhi(package, name)
+    : CubicLnFugCoef(package, name, kPhysicalSolventFamily)
 {
     usesContextPhase_ = 0;
 }
@@ -22,14 +24,12 @@ KYRPhysicalSolventLnFugCoef::KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* pac
 void KYRPhysicalSolventLnFugCoef::Bind()
 {
     if (bound_ != 0) return;
-    owner_ = package_;
-    if (owner_ != nullptr) {
-        zFactor_ = dynamic_cast<KYRPhysicalSolventZFactor*>(owner_->GetPropertyByName("KYRPhysicalSolventZFactor"));
-        alpha_ = owner_->GetPropertyByName("KYRPhysicalSolventAlpha");
-        sqrtAcRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_sqrtac");
-        bRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_b");
+    if (package_ != nullptr) {
+        zFactor_ = dynamic_cast<KYRPhysicalSolventZFactor*>(package_->GetPropertyByName("KYRPhysicalSolventZFactor"));
+        alpha_ = package_->GetPropertyByName("KYRPhysicalSolventAlpha");
+        sqrtAcRow_ = package_->FindCompoundDoublePropIndex("PengRobinson_sqrtac");
     }
-    bound_ = 1;
+    CubicLnFugCoef::Bind();
 }
 
 TOVInteractionMatrix* KYRPhysicalSolventLnFugCoef::GetKijMatrix() const
@@ -39,98 +39,7 @@ TOVInteractionMatrix* KYRPhysicalSolventLnFugCoef::GetKijMatrix() const
 
 double KYRPhysicalSolventLnFugCoef::SoftLimit(double v)
 {
-    if (v > 145.0) return 150.0 - 725.0 / v;
-    if (v < -145.0) return -150.0 - 725.0 / v;
-    return v;
-}
-
-double* KYRPhysicalSolventLnFugCoef::CalculateVector()
-{
-    double* out = values_.get();
-    if (owner_ == nullptr || zFactor_ == nullptr || out == nullptr) return out;
-    if (!RefreshStateStamps()) return out;
-    const double Z = zFactor_->CalculateScalar();
-    SetPhaseIndex(zFactor_->GetPhaseIndex());
-    const double a = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kAMix);
-    const double b = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kBMix);
-    const double A = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kAStar);
-    const double B = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kBStar);
-    const double* smix = zFactor_->NamedData(KYRPhysicalSolventZFactor::kSMix);
-    const double* sqrtAlpha = zFactor_->NamedData(KYRPhysicalSolventZFactor::kSqrtAlpha);
-    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
-    if (smix == nullptr || sqrtAlpha == nullptr) return out;
-    const double* x = owner_->GetComposition();
-    double total = 0.0;
-    for (int i = 0; i < n; ++i) total += x[i];
-    const double r2 = std::sqrt(2.0);
-    const double L = std::log((Z + (1.0 + r2) * B) / (Z + (1.0 - r2) * B));
-    const double lnZB = std::log(Z - B);
-    const double k = A / (2.0 * r2 * B);
-    for (int i = 0; i < n; ++i) {
-        const double bi = total * owner_->CompoundDoubleValue(i, bRow_) / b;
-        const double Si = 2.0 * owner_->CompoundDoubleValue(i, sqrtAcRow_) * sqrtAlpha[i] * smix[i] / a;
-        out[i] = SoftLimit((Z - 1.0) * bi - lnZB + k * (bi - total * Si) * L);
-    }
-    return out;
-}
-
-bool KYRPhysicalSolventLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
-{
-    CubicZFactor::PureCompound p;
-    if (!PureCompoundState(owner_, zFactor_, i, phaseType, p)) return false;
-    // CalculateVector's terms with the one compound's sums and a total of 1.
-    const double total = 1.0;
-    const double Z = p.Z;
-    const double r2 = std::sqrt(2.0);
-    const double L = std::log((Z + (1.0 + r2) * p.B) / (Z + (1.0 - r2) * p.B));
-    const double lnZB = std::log(Z - p.B);
-    const double k = p.A / (2.0 * r2 * p.B);
-    const double bi = total * owner_->CompoundDoubleValue(i, bRow_) / p.bmix;
-    const double Si = 2.0 * owner_->CompoundDoubleValue(i, sqrtAcRow_) * p.sqrtAlpha * p.s / p.amix;
-    lnPhi = SoftLimit((Z - 1.0) * bi - lnZB + k * (bi - total * Si) * L);
-    return true;
-}
-
-bool KYRPhysicalSolventLnFugCoef::EnsureWorkspace(int n)
-{
-    return CubicKernelLnPhi::EnsureWorkspace(n, tov::kPengRobinsonModelCode, {&a_, &b_, &s_, &dadT_, &sqrtAc_, &bi_},
-                                             {&dN_});
-}
-
-void KYRPhysicalSolventLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition,
-                                                               int phaseType, int mode, double* dPOut, double* dTOut,
-                                                               double** compositionDerivativesOut, double* valueOut,
-                                                               int* phaseTypeOut, double* zOut, double* dZdTOut,
-                                                               double* dZdPOut, double* pressureTermOut)
-{
-    if (owner_ == nullptr || zFactor_ == nullptr) return;
-    const int n = owner_->GetCompoundCount();
-    if (n <= 0 || n > owner_->GetStateArrayLength() || !EnsureWorkspace(n)) return;
-    tov::SetFugacityDerivativeState(*owner_, composition, T, P, phaseType, mode);
-
-    const double Zv = zFactor_->CalculateScalar();
-    const double amix = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kAMix);
-    const double bmix = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kBMix);
-    const double* smix = zFactor_->NamedData(KYRPhysicalSolventZFactor::kSMix);
-    const double* sqrtAlpha = zFactor_->NamedData(KYRPhysicalSolventZFactor::kSqrtAlpha);
-    const double* x = owner_->GetComposition();
-    if (smix == nullptr || sqrtAlpha == nullptr || x == nullptr) return;
-    for (int i = 0; i < n; ++i) {
-        sqrtAc_[static_cast<size_t>(i)] = owner_->CompoundDoubleValue(i, sqrtAcRow_);
-        bi_[static_cast<size_t>(i)] = owner_->CompoundDoubleValue(i, bRow_);
-    }
-    double daTdT = 0.0;
-    if (dTOut != nullptr || dZdTOut != nullptr)
-        daTdT = AMixTemperatureDerivative(*this, dadT_.data());
-    else
-        std::fill(dadT_.begin(), dadT_.end(), 0.0);
-    const tov::CubicFugacityOutputs outputs = tov::MakeCubicFugacityOutputs(
-        dPOut, dTOut, compositionDerivativesOut, valueOut, phaseTypeOut, dZdTOut, dZdPOut, pressureTermOut);
-    if (!tov::RunCubicLnFugCoefDerivatives(n, x, sqrtAc_.data(), bi_.data(), sqrtAlpha, smix, GetKijMatrix(),
-                                           owner_->GetTemperature(), owner_->GetPressure(), Zv, amix, bmix, daTdT,
-                                           {a_, b_, s_, dadT_, dN_}, *workspace_, outputs))
-        return;
-    if (zOut != nullptr) *zOut = Zv;
+    return tov::SmoothClamp(v, kPhysicalSolventFamily.lnPhiClampStart, kPhysicalSolventFamily.lnPhiClampLimit);
 }
 
 double AMixTemperatureDerivative(KYRPhysicalSolventLnFugCoef& lnFugCoef, double* dadT)

@@ -1,48 +1,37 @@
 #pragma once
-// ln fugacity coefficients of the physical-solvent Peng-Robinson equation from
-// the Z factor's published mixing sums, with a soft limit that bends values
-// beyond +-145 towards +-150; analytic T, P and composition derivatives
-// (unlimited) through the generic cubic routine.
+// ln fugacity coefficients of the physical-solvent Peng-Robinson equation on
+// the shared cubic class, with a soft limit that bends values beyond +-145
+// towards +-150 whatever the process-wide clamp; its analytic derivatives
+// (unlimited) take the family's own a(T) slope.
 #include <string>
-#include <vector>
 
-#include "foundation/CubicEOSKernels.h"
 #include "models/cubic/CubicLnFugCoef.h"
 #include "properties/framework/TOVProperty.h"
 
 class KYRPhysicalSolventZFactor;
 
-class KYRPhysicalSolventLnFugCoef : public CubicKernelLnPhi, public CubicPureLnPhiSource {
+class KYRPhysicalSolventLnFugCoef : public CubicLnFugCoef {
 public:
     KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* package, const std::string& name);
 
     void Bind() override;
-    double* CalculateVector() override;
-    bool PureLnPhi(int i, int phaseType, double& lnPhi) override;
-    // Sets the package state (composition, T, P, phase type, flag 0 or 2) and
-    // fills the asked outputs; the work arrays are kept per compound count.
-    void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
-                                      double* dPOut, double* dTOut, double** compositionDerivativesOut,
-                                      double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
-                                      double* dZdPOut, double* pressureTermOut) override;
+    // The flashes take each phase type's ln phi from its own evaluation.
+    bool LnPhiOfBothTypes(double*, double*) override { return false; }
+    bool LnPhiOfType(int, double*) override { return false; }
 
     KYRPhysicalSolventZFactor* GetZFactor() const { return zFactor_; }
     TOVProperty* GetAlphaProperty() const { return alpha_; }
     int SqrtAcRow() const { return sqrtAcRow_; }
     TOVInteractionMatrix* GetKijMatrix() const;
 
-    // 150 - 725/v above 145, -150 - 725/v below -145, v in between.
+    // 150 - 725/v above 145, -150 - 725/v below -145, v in between: the
+    // smooth clamp of the default pair, fixed for this family.
     static double SoftLimit(double v);
 
 private:
-    bool EnsureWorkspace(int n);
-
-    TOVPropertyPackage* owner_ = nullptr;
     KYRPhysicalSolventZFactor* zFactor_ = nullptr;
     TOVProperty* alpha_ = nullptr;
     int sqrtAcRow_ = kNotFound;
-    int bRow_ = kNotFound;
-    std::vector<double> a_, b_, s_, dadT_, dN_, sqrtAc_, bi_;
 };
 
 // da/dT of the mixture and d(a_i)/dT of each compound (into dadT, when not

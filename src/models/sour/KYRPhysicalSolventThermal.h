@@ -1,41 +1,23 @@
 #pragma once
-// Residual (departure from the ideal gas at the same T and P) thermal
-// properties of a physical-solvent phase: one evaluator forms H, S, Cp,
-// Cv - Cp_ig and da/dT from the Z factor's results and the alpha's
-// derivatives and publishes them as named results; the four readers serve
-// them, so reading all four at one state costs one evaluation.
+// Residual thermal properties of a physical-solvent phase: the shared cubic
+// departure functions on the family, published as named results that the
+// four readers serve, so reading all four at one state costs one evaluation.
 #include <string>
-#include <vector>
 
 #include "models/cubic/CubicThermal.h"
-#include "properties/framework/TOVProperty.h"
 
-class KYRPhysicalSolventZFactor;
-
-class KYRPhysicalSolventThermal : public TOVProperty {
+class KYRPhysicalSolventThermal : public CubicThermal {
 public:
-    enum NamedResult : int { kEnthalpy, kEntropy, kCp, kCv, kDaDT, kNamedResultCount };
-
     KYRPhysicalSolventThermal(TOVPropertyPackage* package, const std::string& name);
-
-    void Bind() override;
-    // Fills the five named results; always returns -12321.
-    double CalculateScalar() override;
-    // da/dT and d2a/dT2 of the package composition with k_ij(T); both 0 when
-    // the three panes disagree on symmetry.
-    void ComputeADerivatives(double& da, double& d2a);
     long EvaluationCount() const { return evaluations_; }
 
+protected:
+    void AddFamilyTerms(double /*values*/[kNamedResultCount]) override { ++evaluations_; }
+
 private:
-    TOVPropertyPackage* owner_ = nullptr;
-    KYRPhysicalSolventZFactor* zFactor_ = nullptr;
-    TOVProperty* alpha_ = nullptr;
-    int sqrtAcRow_ = kNotFound;
-    std::vector<double> sqrtAc_;
     long evaluations_ = 0;
 };
 
-// Named result K of KYRPhysicalSolventThermal.
 template <int K>
 class KYRPhysicalSolventThermalReader : public CubicThermalReader<K> {
 public:
@@ -44,20 +26,19 @@ public:
     {
     }
 };
-
-class KYRPhysicalSolventEnthalpy : public KYRPhysicalSolventThermalReader<KYRPhysicalSolventThermal::kEnthalpy> {
+class KYRPhysicalSolventEnthalpy : public KYRPhysicalSolventThermalReader<CubicThermal::kEnthalpy> {
 public:
     using KYRPhysicalSolventThermalReader::KYRPhysicalSolventThermalReader;
 };
-class KYRPhysicalSolventEntropy : public KYRPhysicalSolventThermalReader<KYRPhysicalSolventThermal::kEntropy> {
+class KYRPhysicalSolventEntropy : public KYRPhysicalSolventThermalReader<CubicThermal::kEntropy> {
 public:
     using KYRPhysicalSolventThermalReader::KYRPhysicalSolventThermalReader;
 };
-class KYRPhysicalSolventCp : public KYRPhysicalSolventThermalReader<KYRPhysicalSolventThermal::kCp> {
+class KYRPhysicalSolventCp : public KYRPhysicalSolventThermalReader<CubicThermal::kCp> {
 public:
     using KYRPhysicalSolventThermalReader::KYRPhysicalSolventThermalReader;
 };
-class KYRPhysicalSolventCv : public KYRPhysicalSolventThermalReader<KYRPhysicalSolventThermal::kCv> {
+class KYRPhysicalSolventCv : public KYRPhysicalSolventThermalReader<CubicThermal::kCv> {
 public:
     using KYRPhysicalSolventThermalReader::KYRPhysicalSolventThermalReader;
 };

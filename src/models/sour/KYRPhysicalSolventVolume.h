@@ -1,34 +1,30 @@
 #pragma once
-// Molar volume, phase identity and stable-root density of a physical-solvent
-// phase: the Peng-Robinson evaluations on the physical-solvent Z factor.
+// Molar volume (no translation), phase identity and stable-root density of a
+// physical-solvent phase: the shared cubic classes on the family.
 #include <string>
 
-#include "models/pengrobinson/TovStdPengRobinsonVolume.h"
+#include "models/cubic/CubicFamilyVolumes.h"
+#include "models/cubic/CubicVolumetric.h"
+#include "models/sour/KYRPhysicalSolventLnFug.h"
 
-// V = Z R T / P in m3/kmol (no volume translation).
-class KYRPhysicalSolventVolume : public TovStdPengRobinsonVolume {
+class KYRPhysicalSolventVolume : public CubicVolume {
 public:
     KYRPhysicalSolventVolume(TOVPropertyPackage* package, const std::string& name)
-        : TovStdPengRobinsonVolume(package, name, "KYRPhysicalSolventZFactor")
+        : CubicVolume(package, name, kPhysicalSolventFamily)
     {
     }
 };
-
-// 1 when A/B >= 5.87736 and Z < 3.951372 B, else 0; evaluated at every call.
-class KYRPhysicalSolventPhaseId : public TovStdPengRobinsonPhaseId {
+class KYRPhysicalSolventPhaseId : public CubicPhaseId {
 public:
     KYRPhysicalSolventPhaseId(TOVPropertyPackage* package, const std::string& name)
-        : TovStdPengRobinsonPhaseId(package, name, "KYRPhysicalSolventZFactor")
+        : CubicPhaseId(package, name, kPhysicalSolventFamily)
     {
     }
 };
-
-// P MW / (Z R T) of the root of lower Gibbs energy; the phase selector is
-// put back as it was.
-class KYRPhysicalSolventStableDensity : public TovStdPengRobinsonStableDensity {
+class KYRPhysicalSolventStableDensity : public CubicStableDensity {
 public:
     KYRPhysicalSolventStableDensity(TOVPropertyPackage* package, const std::string& name)
-        : TovStdPengRobinsonStableDensity(package, name, "KYRPhysicalSolventZFactor")
+        : CubicStableDensity(package, name, kPhysicalSolventFamily)
     {
     }
 };

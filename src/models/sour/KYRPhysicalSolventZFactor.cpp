@@ -23,6 +23,14 @@ constinit const CubicFamilySpec kPhysicalSolventFamily = [] {
     s.pairEstimate = &EstimatePhysicalSolventPair;
     s.keepSumsOnMixedSymmetry = true;
     s.kijDividesByT = true;
+    s.cappedDPdV = true;
+    s.ownDepartureRounding = true;
+    s.unscaledDepartures = true;
+    s.lnPhiClampStart = 145.0;
+    s.lnPhiClampLimit = 150.0;
+    s.lnPhiSumLast = true;
+    s.lnPhiPairSlopeSums = true;
+    s.lnPhiMemory = false;
     return s;
 }();
 

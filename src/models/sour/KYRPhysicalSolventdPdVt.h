@@ -1,38 +1,33 @@
 #pragma once
 // Mechanical derivatives of a physical-solvent phase: (dP/dv)_T, the
 // isothermal compressibility, (1/v)(dv/dT)_P and the speed of sound, the
-// Peng-Robinson evaluations on the physical-solvent Z factor and thermal class.
+// shared cubic classes on the family.
 #include <string>
 
-#include "models/pengrobinson/TovStdPengRobinsondPdVt.h"
+#include "models/cubic/CubicVolumetric.h"
 #include "models/sour/KYRPhysicalSolventLnFug.h"
 
-class KYRPhysicalSolventdPdVt : public TovStdPengRobinsondPdVt {
+class KYRPhysicalSolventdPdVt : public CubicdPdVt {
 public:
     KYRPhysicalSolventdPdVt(TOVPropertyPackage* package, const std::string& name)
-        : TovStdPengRobinsondPdVt(package, name, "KYRPhysicalSolventZFactor")
+        : CubicdPdVt(package, name, kPhysicalSolventFamily)
     {
     }
 };
-
-class KYRPhysicalSolventIsothermalCompressibility : public TovStdPengRobinsonIsothermalCompressibility {
+class KYRPhysicalSolventIsothermalCompressibility : public CubicIsothermalCompressibility {
 public:
     KYRPhysicalSolventIsothermalCompressibility(TOVPropertyPackage* package, const std::string& name)
-        : TovStdPengRobinsonIsothermalCompressibility(package, name, "KYRPhysicalSolventZFactor")
+        : CubicIsothermalCompressibility(package, name, kPhysicalSolventFamily)
     {
     }
 };
-
-class KYRPhysicalSolventdVdTp : public TovStdPengRobinsondVdTp {
+class KYRPhysicalSolventdVdTp : public CubicdVdTp {
 public:
     KYRPhysicalSolventdVdTp(TOVPropertyPackage* package, const std::string& name)
-        : TovStdPengRobinsondVdTp(package, name, "KYRPhysicalSolventZFactor", "KYRPhysicalSolventThermal")
+        : CubicdVdTp(package, name, kPhysicalSolventFamily)
     {
     }
 };
-
-// From the package's Cp, Cv and molecular weight and this family's volume and
-// (dP/dv)_T; -12321 where (dP/dv)_T is not negative (no real speed).
 class KYRPhysicalSolventSpeedOfSound : public CubicSpeedOfSound {
 public:
     KYRPhysicalSolventSpeedOfSound(TOVPropertyPackage* package, const std::string& name)

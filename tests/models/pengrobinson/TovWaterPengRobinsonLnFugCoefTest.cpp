@@ -134,4 +134,24 @@ TEST(TovWaterPengRobinsonThermal, TEGIsChosenBeforeDEG)
     EXPECT_EQ(p.thermal->FindWaterGlycolPair(), Th::kDEG);
 }
 
+// The departure functions take the T slopes of the pair rules the root
+// solved with: an aqueous liquid's water-CO2 k_ij moves with T, and a Cp
+// of the matrix's constant k_ij would miss that slope.
+TEST(TovWaterPengRobinsonThermal, CpIsTheSlopeOfHWhereThePairRulesMoveWithT)
+{
+    Package p;
+    p.Add(prtest::kWater);
+    p.Add(prtest::kCO2);
+    const double T = 330.0, P = 5000.0, h = 1e-3;
+    const auto H = [&](double t) {
+        p.SetState(t, P, {0.98, 0.02}, 1);
+        p.thermal->CalculateScalar();
+        return p.thermal->GetExtraResult(Th::kEnthalpy);
+    };
+    const double slope = (H(T + h) - H(T - h)) / (2.0 * h);
+    p.SetState(T, P, {0.98, 0.02}, 1);
+    p.thermal->CalculateScalar();
+    EXPECT_NEAR(p.thermal->GetExtraResult(Th::kCp), slope, 1e-6 * std::fabs(slope));
+}
+
 }  // namespace

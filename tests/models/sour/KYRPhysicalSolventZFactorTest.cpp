@@ -9,6 +9,7 @@
 #include "models/pengrobinson/PengRobinsonTestSupport.h"
 #include "models/sour/KYRPhysicalSolventAlpha.h"
 #include "models/sour/KYRPhysicalSolventLnFugCoef.h"
+#include "properties/framework/FlashProcessOptions.h"
 
 namespace {
 
@@ -261,6 +262,36 @@ TEST(KYRPhysicalSolventLnFugCoef, SoftLimitBeyond145)
     };
     for (const Case& c : {Case{200.0, 146.375}, Case{-200.0, -146.375}, Case{145.0, 145.0}, Case{-3.0, -3.0}})
         EXPECT_DOUBLE_EQ(KYRPhysicalSolventLnFugCoef::SoftLimit(c.in), c.out) << c.in;
+}
+
+// The mixture and pure entries bend their values with that limit whatever
+// the process-wide clamp pair is set to: at 1e7 kPa the liquid's heavier
+// compounds lie far beyond 145 and the derivative entry gives the unlimited
+// values.
+TEST(KYRPhysicalSolventLnFugCoef, ValuesBeyond145AreBentBySoftLimit)
+{
+    struct ClampPair {
+        ClampPair() { tov::SetLnPhiClampSettings(60.0, 80.0); }
+        ~ClampPair() { ResetFlashOptionsForTesting(); }
+    } other;
+    FourCompoundPackage p;
+    const std::vector<double> N = {0.4, 0.2, 0.1, 0.3};
+    const double T = 300.0, P = 1e7;
+    std::vector<double> unlimited(4);
+    p.lnphi->CalculateFugacityDerivatives(P, T, N.data(), 1, 0, nullptr, nullptr, nullptr, unlimited.data(), nullptr,
+                                          nullptr, nullptr, nullptr, nullptr);
+    p.SetState(T, P, N, 1);
+    const double* lnphi = p.lnphi->CalculateVector();
+    int beyond = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        beyond += std::fabs(unlimited[i]) > 145.0 ? 1 : 0;
+        EXPECT_NEAR(lnphi[i], KYRPhysicalSolventLnFugCoef::SoftLimit(unlimited[i]), 1e-9) << i;
+    }
+    ASSERT_GE(beyond, 1);
+    double pure = 0.0;
+    ASSERT_TRUE(p.lnphi->PureLnPhi(3, 1, pure));
+    EXPECT_GT(pure, 145.0);
+    EXPECT_LT(pure, 150.0);
 }
 
 }  // namespace

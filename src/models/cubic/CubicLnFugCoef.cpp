@@ -482,14 +482,16 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
     tov::CubicStatePairTerms pairs;
     if (family_.statePairs != nullptr && family_.statePairs->slopes != nullptr && alpha_ != nullptr) {
         const bool wantN = compositionDerivativesOut != nullptr;
-        StatePairDerivativeTerms(n, x, c, al, dTOut != nullptr, dTOut != nullptr || wantN,
+        const bool wantT = dTOut != nullptr || dZdTOut != nullptr;
+        StatePairDerivativeTerms(n, x, c, al, wantT, wantT || wantN,
                                  wantN || pressureTermOut != nullptr, daTdT, pairs);
     } else if (family_.lnPhiPairSlopeSums && alpha_ != nullptr && (dTOut != nullptr || dZdTOut != nullptr)) {
         const double* alT = alpha_->CalculateVector();
         const double* dal = alpha_->CalculateVectorDT();
         if (alT == nullptr || dal == nullptr) return;
         daTdT = tov::CubicDAMixDT(n, x, c, alT, dal, kij_, owner_->GetTemperature(), dadT_.data());
-    } else if (dTOut != nullptr && alpha_ != nullptr) {
+    } else if ((dTOut != nullptr || dZdTOut != nullptr) && alpha_ != nullptr) {
+        // dZ/dT needs da/dT as the ln phi slopes do.
         const double* alT = derivativeAlpha_.empty() ? al : alpha_->CalculateVector();
         const double* dal = alpha_->CalculateVectorDT();
         if (alT == nullptr || dal == nullptr) return;

@@ -514,6 +514,20 @@ TEST(CubicZAndFugacity, DerivativesOfLnPhiMatchCentralDifferences)
                 EXPECT_NEAR(dN[i][j], (nu[i] - nd[i]) / (2 * hN), 1e-5 * std::fabs(dN[i][j]) + 1e-7)
                     << phase << i << j;
         }
+        // dZ/dT is the slope of Z whether or not dT of ln phi is asked with it.
+        const auto zAt = [&](double T_, double* dZdT, double* dTOfLnPhi) {
+            double z = 0.0;
+            std::vector<double> out(n);
+            p.LnPhi()->CalculateFugacityDerivatives(P, T_, x.data(), phase, 0, nullptr, dTOfLnPhi, nullptr,
+                                                    out.data(), nullptr, &z, dZdT, nullptr, nullptr);
+            return z;
+        };
+        double dZdTAlone = 0.0, dZdTWith = 0.0;
+        zAt(T, &dZdTAlone, nullptr);
+        zAt(T, &dZdTWith, dT.data());
+        const double zSlope = (zAt(T + hT, nullptr, nullptr) - zAt(T - hT, nullptr, nullptr)) / (2 * hT);
+        EXPECT_NEAR(dZdTWith, zSlope, 1e-6 * std::fabs(zSlope)) << phase;
+        EXPECT_NEAR(dZdTAlone, dZdTWith, 1e-12 * std::fabs(dZdTWith)) << phase;
         // The package-state entries give the same derivatives.
         p.SetState(T, P, x, phase);
         const double* vdt = p.LnPhi()->CalculateVectorDT();

@@ -52,6 +52,17 @@ TEST(TovWaterPengRobinsonFugacity, AnalyticDerivativesMatchCentralDifferences)
         EXPECT_NEAR(dT[i], (tp[i] - tm[i]) / (2.0 * hT), 1e-6 * std::fabs(dT[i]) + 1e-12) << i;
         EXPECT_NEAR(dP[i], (pp[i] - pm[i]) / (2.0 * hP), 1e-6 * std::fabs(dP[i]) + 1e-12) << i;
     }
+    // dZ/dT asked without the ln phi slopes is the slope of Z all the same.
+    const auto zAt = [&](double t, double* dZdT) {
+        double z = 0.0;
+        p.lnphi->CalculateFugacityDerivatives(P, t, x.data(), 0, 0, nullptr, nullptr, nullptr, value.data(), nullptr,
+                                              &z, dZdT, nullptr, nullptr);
+        return z;
+    };
+    double dZdT = 0.0;
+    zAt(T, &dZdT);
+    const double zSlope = (zAt(T + hT, nullptr) - zAt(T - hT, nullptr)) / (2.0 * hT);
+    EXPECT_NEAR(dZdT, zSlope, 1e-6 * std::fabs(zSlope));
 }
 
 TEST(TovWaterPengRobinsonFugacity, AbsentCompoundHasTheLnOfTheSmallestFraction)

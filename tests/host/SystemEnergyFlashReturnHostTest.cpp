@@ -238,6 +238,35 @@ TEST_P(OwnLnFugacityEnthalpy, PsFlashAtThePtEntropyReturnsThePtTemperature) { Ex
 
 INSTANTIATE_TEST_SUITE_P(Liquids, OwnLnFugacityEnthalpy, testing::ValuesIn(kEnthalpyOfOwnLnFugacity), ReturnCaseName);
 
+// Vapour beside liquid at 0.99 Tc / 0.97 Pc, where the split's enthalpy
+// moves steeply with the fractions: the PH flash stopped its K iteration on
+// ln f gaps near 1e-4 once H was met, 3e-4 to 7e-4 K off the PT flash.
+const ReturnCase kNearCriticalSplit[] = {
+    {"CarbonDioxideNitrogenAndHeavyAlkanes",
+     "KabadiDannerTwu",
+     {"Carbon Dioxide", "Nitrogen", "n-Pentadecane", "n-Nonane"},
+     {0.646707, 0.0842875, 0.0802306, 0.188775},
+     552.4300646,
+     15417.9},
+    {"MethaneCarbonDioxideAndAlkanes",
+     "ZSRK",
+     {"Carbon Dioxide", "n-Pentadecane", "n-Butane", "Methane", "n-Octane"},
+     {0.27156, 0.0256726, 0.197727, 0.23313, 0.27191},
+     502.4039084,
+     10491.5},
+    {"CarbonMonoxideCarbonDioxideAndAlkanes",
+     "RK",
+     {"Carbon Monoxide", "Carbon Dioxide", "n-Butane", "n-Heptane", "n-Hexadecane"},
+     {0.171852, 0.289284, 0.392727, 0.0575252, 0.0886112},
+     480.6911593,
+     8824.64},
+};
+using NearCriticalSplit = EnergyFlashReturn;
+
+TEST_P(NearCriticalSplit, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { ExpectReturn(kReturnPH, 1e-4); }
+
+INSTANTIATE_TEST_SUITE_P(VapourBesideLiquid, NearCriticalSplit, testing::ValuesIn(kNearCriticalSplit), ReturnCaseName);
+
 using PureLiquidSplit = EnergyFlashReturn;
 
 TEST_P(PureLiquidSplit, PtFlashKeepsTheNearlyPureCarbonDioxideLiquid)

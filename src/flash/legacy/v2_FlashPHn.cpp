@@ -21,6 +21,24 @@ TOV_REGISTER_FLASH_CLASS(v2_FlashPHn, v2_FlashPHn::kClassId);
 namespace {
 constexpr double kMinSplitTolerance = 0.0001;
 constexpr int kLateIteration = 50;
+// Residual ratio per step above which a falling residual counts as slow
+// convergence rather than a stall.
+constexpr double kSlowResidualRatio = 0.25;
+// Sum of squared ln f gaps still ahead below which a slow substitution has
+// its split: 1e-5 in ln f, a few 1e-6 K near a critical point.
+constexpr double kSlowTailResidual = 1e-10;
+
+// A residual R after prev that falls by a steady ratio near 1 has not
+// stalled: the substitution converges slowly (a split near its critical
+// point, where H moves steeply with the fractions). The gaps still ahead
+// sum to about R q^2 / (1 - q)^2 for the ratio q of successive ln f gaps.
+bool SlowlyFalling(double R, double prev)
+{
+    if (!(R < prev && R > kSlowResidualRatio * prev)) return false;
+    const double q = std::sqrt(R / prev);
+    return R * (q * q) / ((1.0 - q) * (1.0 - q)) > kSlowTailResidual;
+}
+
 // Gibbs energy per RT by which the feed as one phase must undercut the
 // result: far above the convergence noise of a split, far below the gap of a
 // phase the result should not hold.
@@ -62,14 +80,17 @@ int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
         restoreFlag_ = 1;
         SaveInputFluidCopy(fluid);
     }
+    slowGaps_ = false;
     int code = v2_Flash::Flash(fluid, initFlag);
     // A split that meets H on phases out of equilibrium (the Newton steps
     // stalled away from it), or on phases the feed as one phase undercuts in
     // Gibbs energy at its T (a vapour beside a liquid where the feed is one
     // liquid), is no answer: the backup, a PT flash at each temperature it
-    // tries, takes the run.
+    // tries, takes the run. So does a split whose gaps were still falling
+    // slowly when H was met: near a critical point the substitution would
+    // need hundreds of steps to reach the PT flash's gaps.
     if (code == kFlashOk && depth_ == 1 && backupUsed_ == 0 && BackupFlash() != nullptr &&
-        (!ResultProblem(fluid, FlashResultSpec{}).empty() || OnePhaseUndercuts(fluid))) {
+        (slowGaps_ || !ResultProblem(fluid, FlashResultSpec{}).empty() || OnePhaseUndercuts(fluid))) {
         if (debug_) Logger::Write("\n\n ***** PH flash: no equilibrium, try backup flash ****\n\n", logger_, kLogDebug);
         code = RunWithLentLogLevel(BackupFlash(), fluid, 0);
         backupUsed_ = 1;
@@ -208,7 +229,10 @@ int v2_FlashPHn::HasConverged(int k, double R)
     const FlashEvent* previous = k > 0 ? ring_->At((pos + ring_->Size() - 1) % ring_->Size()) : nullptr;
     const bool stalled = previous != nullptr && std::fabs(R - previous->value) < 1e-6 && R < std::sqrt(t);
     if (R < t || stalled) {
-        if (split.HasConverged(0) || (k > kLateIteration && split.HasConverged(1))) return 1;
+        if (split.HasConverged(0) || (k > kLateIteration && split.HasConverged(1))) {
+            slowGaps_ = R >= t && SlowlyFalling(R, previous->value);
+            return 1;
+        }
         return 0;
     }
     if (k > kLateIteration && std::fabs(lastDT_) < 1e-8 && split.HasConverged(0)) {

@@ -42,4 +42,7 @@ private:
     double H_ = kNotSetValue;
     BisectionPHn* bisection_ = nullptr;
     double lastDT_ = 0.0;
+    // The latest convergence was taken on ln f gaps that were still falling
+    // slowly: the split is not yet the PT flash's at that temperature.
+    bool slowGaps_ = false;
 };

@@ -50,6 +50,8 @@ constexpr double kNearReference = 0.05;
 // Sort key offset of the near-pure seeds above the plane whose first step
 // descends: key = offset - sum of W, after every seed below the plane.
 constexpr double kDescendingSeed = 1e6;
+// Bound of ln W in a seed's first-step sum: far past any sum that decides.
+constexpr double kMaxSeedLnW = 700.0;
 // An unstable trial this close to an existing phase of its type, compound by
 // compound, is that phase.
 constexpr double kIdenticalPhase = 0.0005;
@@ -972,14 +974,21 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     // A compound the start-split flags keep from seeding a phase (a light
     // gas beside a vapour) may still condense nearly pure, where the trial
     // at 0.99 carries too much of the heavy compounds to show it: its pure
-    // liquid below the plane is one more seed.
+    // liquid below the plane is one more seed. Against a vapour so is one
+    // whose first substitution step heads below it (a sum of W above 1): a
+    // dense phase rich in the light gas beside a vapour poorer in it lies
+    // below the plane while the pure liquid lies above.
     if (Relaxed()) return false;
     for (int u = 0; u < n_; ++u) {
         if (!Present(u) || splitFlags_[u] == 1) continue;
         SetPureTrial(u);
-        const double distance = LiquidSeedDistance(trial_->CompositionData());
-        if (!(distance < -kResultUndercutTolerance)) continue;
-        if (debug) LogDebug(tov::CFormat("Init from the pure liquid of compound %d, distance/RT = %g", u, distance));
+        double sumW = 0.0;
+        const double distance = LiquidSeedDistance(trial_->CompositionData(), &sumW);
+        const bool descends = referenceType_ == kVapour && sumW > 1.0 + kResultUndercutTolerance;
+        if (!(distance < -kResultUndercutTolerance) && !descends) continue;
+        if (debug)
+            LogDebug(tov::CFormat("Init from the pure liquid of compound %d, distance/RT = %g, sum of W = %g", u,
+                                  distance, sumW));
         SetPureTrial(u);
         if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + u, status)) return true;
     }
@@ -1089,24 +1098,30 @@ double PhaseStability::TangentPlaneDistance(const double* y, int phaseType, int 
     return distance;
 }
 
-double PhaseStability::LiquidSeedDistance(const double* y)
+double PhaseStability::LiquidSeedDistance(const double* y, double* sumW)
 {
+    if (sumW != nullptr) *sumW = 0.0;
     TOVPropertyPackage* package = access_ != nullptr ? access_->GetPackage() : nullptr;
+    const bool plain = y != nullptr && n_ >= 1 && package != nullptr && !package->IsReactingSystem();
     bool one = false;
-    if (y != nullptr && n_ >= 1 && package != nullptr && !package->IsReactingSystem() &&
-        static_cast<int>(seedLnPhi_.size()) >= n_) {
+    if (plain && static_cast<int>(seedLnPhi_.size()) >= n_) {
         try {
             one = access_->CalcLnFugCoefOfType(kLiquid, P_, T_, referenceSelector_, y, seedLnPhi_.data());
         } catch (...) {
             one = false;  // the evaluation of its own type says what it says
         }
     }
-    if (!one) return TangentPlaneDistance(y, kLiquid, referenceSelector_, P_, T_);
-    const double* lnPhi = seedLnPhi_.data();
-    if (MarkedForPresent(lnPhi, y, n_)) return 0.0;
-    double distance = 0.0;
+    if (!plain) return TangentPlaneDistance(y, kLiquid, referenceSelector_, P_, T_);
+    const double* lnPhi =
+        one ? seedLnPhi_.data() : access_->CalcLnFugCoef(kLiquid, nullptr, P_, T_, referenceSelector_, y);
+    if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n_)) return 0.0;
+    double distance = 0.0, sum = 0.0;
     for (int i = 0; i < n_; ++i)
-        if (y[i] > 0.0) distance += y[i] * (std::log(y[i]) + lnPhi[i] - d_[i]);
+        if (y[i] > 0.0) {
+            distance += y[i] * (std::log(y[i]) + lnPhi[i] - d_[i]);
+            sum += std::exp(std::min(d_[i] - lnPhi[i], kMaxSeedLnW));
+        }
+    if (sumW != nullptr) *sumW = sum;
     if (Debug()) LogDebug(tov::CFormat("    Calculated distance/RT = %g", distance));
     return distance;
 }

@@ -179,6 +179,21 @@ const ReturnCase kUnseededPureLiquid[] = {
 };
 INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, EnergyFlashReturn, testing::ValuesIn(kUnseededPureLiquid), ReturnCaseName);
 
+// Nitrogen forms a dense phase (0.79 of it) beside a vapour with 0.36 of it
+// and a sulfur liquid at 70 MPa: the pure nitrogen liquid lies 0.09 RT
+// above the vapour's plane while its first substitution step heads below.
+// The PT flash left that phase out, 0.006 RT above the split with it; the PH
+// and PS flashes found it 2.2 and 2.0 K off.
+INSTANTIATE_TEST_SUITE_P(DenseLightGasPhase, EnergyFlashReturn,
+                         testing::Values(ReturnCase{"NitrogenBesideAromaticsAndSulfur",
+                                                    "Benfield",
+                                                    {"Nitrogen", "Carbon Dioxide", "1-Propanol", "Benzene",
+                                                     "Toluene", "Sulfur"},
+                                                    {0.29943, 0.169314, 0.0491604, 0.197198, 0.118487, 0.16641},
+                                                    326.5642899,
+                                                    70007.6}),
+                         ReturnCaseName);
+
 // The Newton PH flash met H at 140.126 K on a propane-rich vapour beside a
 // CO2 and H2S liquid, at equal ln f but 0.049 RT above the one liquid the PT
 // flash gives there (whose H is 85 kJ/kmol lower).

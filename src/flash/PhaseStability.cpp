@@ -934,11 +934,15 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     // The trials that undercut the plane as the flash entry tells it, in
     // order of depth; then those of the other phase type above it whose
     // first substitution step heads below it (a sum of W above 1), steepest
-    // first, while the reference is the one phase present. A trial at 0.99
-    // can lie above the plane while the phase it descends to lies well
-    // below. Of the reference's own type the sum is about 1 for any trial of
-    // a near-ideal solution, and tells nothing.
-    const bool descending = eqmPresent_ <= 1;
+    // first, while the reference is the one phase present or a liquid. A
+    // trial at 0.99 can lie above the plane while the phase it descends to
+    // lies well below. Of the reference's own type the sum is about 1 for
+    // any trial of a near-ideal solution, and tells nothing. Beside a held
+    // vapour a vapour trial may descend to a dense phase of the vapour's
+    // model that undercuts the liquid's plane, which the flash then takes
+    // into the vapour slot; a liquid trial against a held vapour stays out,
+    // as where the model has no liquid root it descends onto the vapour.
+    const bool descending = eqmPresent_ <= 1 || referenceType_ == kLiquid;
     int count = 0;
     trials_.KeepDistances(plane_.data());
     for (int k = 0; k < trials_.Count(); ++k) {

@@ -934,15 +934,17 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     // The trials that undercut the plane as the flash entry tells it, in
     // order of depth; then those of the other phase type above it whose
     // first substitution step heads below it (a sum of W above 1), steepest
-    // first, while the reference is the one phase present or a liquid. A
-    // trial at 0.99 can lie above the plane while the phase it descends to
-    // lies well below. Of the reference's own type the sum is about 1 for
-    // any trial of a near-ideal solution, and tells nothing. Beside a held
-    // vapour a vapour trial may descend to a dense phase of the vapour's
-    // model that undercuts the liquid's plane, which the flash then takes
-    // into the vapour slot; a liquid trial against a held vapour stays out,
-    // as where the model has no liquid root it descends onto the vapour.
-    const bool descending = eqmPresent_ <= 1 || referenceType_ == kLiquid;
+    // first, while the reference is the one phase present. A trial at 0.99
+    // can lie above the plane while the phase it descends to lies well
+    // below. Of the reference's own type the sum is about 1 for any trial of
+    // a near-ideal solution, and tells nothing. Where the vapour is a model
+    // of its own, a vapour trial against a liquid descends there beside
+    // other phases too: a dense phase of the vapour's model may undercut the
+    // liquid's plane, and no liquid trial reaches it (the flash takes it
+    // into the vapour slot). One model for both (a cubic) reaches its dense
+    // phases by liquid trials already.
+    const bool descending =
+        eqmPresent_ <= 1 || (referenceType_ == kLiquid && !access_->LnFugCoefIsPrimary());
     int count = 0;
     trials_.KeepDistances(plane_.data());
     for (int k = 0; k < trials_.Count(); ++k) {
@@ -987,8 +989,9 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         if (!Present(u) || splitFlags_[u] == 1) continue;
         SetPureTrial(u);
         double sumW = 0.0;
-        const double distance = LiquidSeedDistance(trial_->CompositionData(), &sumW);
-        const bool descends = referenceType_ == kVapour && sumW > 1.0 + kResultUndercutTolerance;
+        const double distance =
+            LiquidSeedDistance(trial_->CompositionData(), referenceType_ == kVapour ? &sumW : nullptr);
+        const bool descends = sumW > 1.0 + kResultUndercutTolerance;
         if (!(distance < -kResultUndercutTolerance) && !descends) continue;
         if (debug)
             LogDebug(tov::CFormat("Init from the pure liquid of compound %d, distance/RT = %g, sum of W = %g", u,
@@ -1119,13 +1122,13 @@ double PhaseStability::LiquidSeedDistance(const double* y, double* sumW)
     const double* lnPhi =
         one ? seedLnPhi_.data() : access_->CalcLnFugCoef(kLiquid, nullptr, P_, T_, referenceSelector_, y);
     if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n_)) return 0.0;
-    double distance = 0.0, sum = 0.0;
+    double distance = 0.0;
     for (int i = 0; i < n_; ++i)
-        if (y[i] > 0.0) {
-            distance += y[i] * (std::log(y[i]) + lnPhi[i] - d_[i]);
-            sum += std::exp(std::min(d_[i] - lnPhi[i], kMaxSeedLnW));
-        }
-    if (sumW != nullptr) *sumW = sum;
+        if (y[i] > 0.0) distance += y[i] * (std::log(y[i]) + lnPhi[i] - d_[i]);
+    // The sum decides only where the distance does not.
+    if (sumW != nullptr && !(distance < -kResultUndercutTolerance))
+        for (int i = 0; i < n_; ++i)
+            if (y[i] > 0.0) *sumW += std::exp(std::min(d_[i] - lnPhi[i], kMaxSeedLnW));
     if (Debug()) LogDebug(tov::CFormat("    Calculated distance/RT = %g", distance));
     return distance;
 }

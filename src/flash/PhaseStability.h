@@ -117,7 +117,9 @@ public:
     double TangentPlaneDistance(const double* y, int phaseType, int selector, double P, double T);
     // TangentPlaneDistance of liquid y at the test's state, its ln phi from
     // one solve where the model gives it so; with sumW, the sum of W its
-    // first substitution step gives (0 where the distance is not its own).
+    // first substitution step gives where the distance lies above
+    // -kResultUndercutTolerance (else 0, and 0 where the distance is not
+    // its own).
     double LiquidSeedDistance(const double* y, double* sumW = nullptr);
 
     // Points the tester at a record it does not own (an owned one is freed).

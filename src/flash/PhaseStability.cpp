@@ -50,6 +50,8 @@ constexpr double kNearReference = 0.05;
 // Sort key offset of the near-pure seeds above the plane whose first step
 // descends: key = offset - sum of W, after every seed below the plane.
 constexpr double kDescendingSeed = 1e6;
+// Bound of ln W in a seed's first-step sum: far past any sum that decides.
+constexpr double kMaxSeedLnW = 700.0;
 // An unstable trial this close to an existing phase of its type, compound by
 // compound, is that phase.
 constexpr double kIdenticalPhase = 0.0005;
@@ -935,8 +937,14 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     // first, while the reference is the one phase present. A trial at 0.99
     // can lie above the plane while the phase it descends to lies well
     // below. Of the reference's own type the sum is about 1 for any trial of
-    // a near-ideal solution, and tells nothing.
-    const bool descending = eqmPresent_ <= 1;
+    // a near-ideal solution, and tells nothing. Where the vapour is a model
+    // of its own, a vapour trial against a liquid descends there beside
+    // other phases too: a dense phase of the vapour's model may undercut the
+    // liquid's plane, and no liquid trial reaches it (the flash takes it
+    // into the vapour slot). One model for both (a cubic) reaches its dense
+    // phases by liquid trials already.
+    const bool descending =
+        eqmPresent_ <= 1 || (referenceType_ == kLiquid && !access_->LnFugCoefIsPrimary());
     int count = 0;
     trials_.KeepDistances(plane_.data());
     for (int k = 0; k < trials_.Count(); ++k) {
@@ -972,14 +980,22 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     // A compound the start-split flags keep from seeding a phase (a light
     // gas beside a vapour) may still condense nearly pure, where the trial
     // at 0.99 carries too much of the heavy compounds to show it: its pure
-    // liquid below the plane is one more seed.
+    // liquid below the plane is one more seed. Against a vapour so is one
+    // whose first substitution step heads below it (a sum of W above 1): a
+    // dense phase rich in the light gas beside a vapour poorer in it lies
+    // below the plane while the pure liquid lies above.
     if (Relaxed()) return false;
     for (int u = 0; u < n_; ++u) {
         if (!Present(u) || splitFlags_[u] == 1) continue;
         SetPureTrial(u);
-        const double distance = LiquidSeedDistance(trial_->CompositionData());
-        if (!(distance < -kResultUndercutTolerance)) continue;
-        if (debug) LogDebug(tov::CFormat("Init from the pure liquid of compound %d, distance/RT = %g", u, distance));
+        double sumW = 0.0;
+        const double distance =
+            LiquidSeedDistance(trial_->CompositionData(), referenceType_ == kVapour ? &sumW : nullptr);
+        const bool descends = sumW > 1.0 + kResultUndercutTolerance;
+        if (!(distance < -kResultUndercutTolerance) && !descends) continue;
+        if (debug)
+            LogDebug(tov::CFormat("Init from the pure liquid of compound %d, distance/RT = %g, sum of W = %g", u,
+                                  distance, sumW));
         SetPureTrial(u);
         if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + u, status)) return true;
     }
@@ -1089,24 +1105,30 @@ double PhaseStability::TangentPlaneDistance(const double* y, int phaseType, int 
     return distance;
 }
 
-double PhaseStability::LiquidSeedDistance(const double* y)
+double PhaseStability::LiquidSeedDistance(const double* y, double* sumW)
 {
+    if (sumW != nullptr) *sumW = 0.0;
     TOVPropertyPackage* package = access_ != nullptr ? access_->GetPackage() : nullptr;
+    const bool plain = y != nullptr && n_ >= 1 && package != nullptr && !package->IsReactingSystem();
     bool one = false;
-    if (y != nullptr && n_ >= 1 && package != nullptr && !package->IsReactingSystem() &&
-        static_cast<int>(seedLnPhi_.size()) >= n_) {
+    if (plain && static_cast<int>(seedLnPhi_.size()) >= n_) {
         try {
             one = access_->CalcLnFugCoefOfType(kLiquid, P_, T_, referenceSelector_, y, seedLnPhi_.data());
         } catch (...) {
             one = false;  // the evaluation of its own type says what it says
         }
     }
-    if (!one) return TangentPlaneDistance(y, kLiquid, referenceSelector_, P_, T_);
-    const double* lnPhi = seedLnPhi_.data();
-    if (MarkedForPresent(lnPhi, y, n_)) return 0.0;
+    if (!plain) return TangentPlaneDistance(y, kLiquid, referenceSelector_, P_, T_);
+    const double* lnPhi =
+        one ? seedLnPhi_.data() : access_->CalcLnFugCoef(kLiquid, nullptr, P_, T_, referenceSelector_, y);
+    if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n_)) return 0.0;
     double distance = 0.0;
     for (int i = 0; i < n_; ++i)
         if (y[i] > 0.0) distance += y[i] * (std::log(y[i]) + lnPhi[i] - d_[i]);
+    // The sum decides only where the distance does not.
+    if (sumW != nullptr && !(distance < -kResultUndercutTolerance))
+        for (int i = 0; i < n_; ++i)
+            if (y[i] > 0.0) *sumW += std::exp(std::min(d_[i] - lnPhi[i], kMaxSeedLnW));
     if (Debug()) LogDebug(tov::CFormat("    Calculated distance/RT = %g", distance));
     return distance;
 }

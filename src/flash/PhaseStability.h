@@ -116,8 +116,11 @@ public:
     // reference terms (valid after a test has prepared them).
     double TangentPlaneDistance(const double* y, int phaseType, int selector, double P, double T);
     // TangentPlaneDistance of liquid y at the test's state, its ln phi from
-    // one solve where the model gives it so.
-    double LiquidSeedDistance(const double* y);
+    // one solve where the model gives it so; with sumW, the sum of W its
+    // first substitution step gives where the distance lies above
+    // -kResultUndercutTolerance (else 0, and 0 where the distance is not
+    // its own).
+    double LiquidSeedDistance(const double* y, double* sumW = nullptr);
 
     // Points the tester at a record it does not own (an owned one is freed).
     void SetSettings(StabTestSettings* settings);

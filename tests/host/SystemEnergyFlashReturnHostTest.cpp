@@ -179,6 +179,33 @@ const ReturnCase kUnseededPureLiquid[] = {
 };
 INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, EnergyFlashReturn, testing::ValuesIn(kUnseededPureLiquid), ReturnCaseName);
 
+// Nitrogen-rich dense phases the PT flash missed, its result 0.006 and
+// 0.16 RT above the split with them.
+const ReturnCase kDenseNitrogenPhase[] = {
+    // 0.79 nitrogen beside a vapour with 0.36 and a sulfur liquid at 70 MPa:
+    // the pure nitrogen liquid lies 0.09 RT above the vapour's plane while
+    // its first substitution step heads below; the PH and PS flashes came
+    // back 2.2 and 2.0 K off on it.
+    {"NitrogenBesideAromaticsAndSulfur",
+     "Benfield",
+     {"Nitrogen", "Carbon Dioxide", "1-Propanol", "Benzene", "Toluene", "Sulfur"},
+     {0.29943, 0.169314, 0.0491604, 0.197198, 0.118487, 0.16641},
+     326.5642899,
+     70007.6},
+    // A Peng-Robinson phase of 0.55 nitrogen and 0.42 octane in the vapour's
+    // place of a nearly pure nitrogen vapour, beside the ideal-solution
+    // liquid: the 0.99 octane vapour trial lies 1.1 RT above the liquid's
+    // plane while its first step heads below; the PS flash came back 8.2 K off.
+    {"NitrogenOctaneBesideAlkaneLiquid",
+     "Urea6",
+     {"Nitrogen", "n-Pentane", "n-Octane"},
+     {0.223176, 0.4937, 0.283123},
+     130.9419788,
+     998.624},
+};
+INSTANTIATE_TEST_SUITE_P(DenseNitrogenPhase, EnergyFlashReturn, testing::ValuesIn(kDenseNitrogenPhase),
+                         ReturnCaseName);
+
 // The Newton PH flash met H at 140.126 K on a propane-rich vapour beside a
 // CO2 and H2S liquid, at equal ln f but 0.049 RT above the one liquid the PT
 // flash gives there (whose H is 85 kJ/kmol lower).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include "models/cubic/CubicZFactor.h"
@@ -248,10 +249,17 @@ void CubicLnFugCoef::QuadraticRuleLnPhi(double* out, int n, double Zv, double am
         return;
     }
     const double S = family_.unscaledStar ? 1.0 : owner_->GetCompositionSum();
-    const bool sumLast = family_.lnPhiSumLast;
     const QuadraticLnPhiLimit limit(family_);
-    for (int i = 0; i < n; ++i)
-        out[i] = limit(QuadraticLnPhiOf(sumLast, t, S, amix, bmix, bRow[i], cRow[i], al[i], s[i]));
+    // One loop per order of the sum's terms: the test stays out of the loop
+    // that every ln phi of the flash runs.
+    const auto fill = [&](auto sumLast) {
+        for (int i = 0; i < n; ++i)
+            out[i] = limit(QuadraticLnPhiOf(sumLast, t, S, amix, bmix, bRow[i], cRow[i], al[i], s[i]));
+    };
+    if (family_.lnPhiSumLast)
+        fill(std::true_type{});
+    else
+        fill(std::false_type{});
 }
 
 bool CubicLnFugCoef::SolveForTrial(int& n, double* s, double* al, Z::TrialSolve& solve)

@@ -95,9 +95,9 @@ TEST_F(StartPhaseSplit, StandardRuleOutsideTheLimits)
 
 TEST_F(StartPhaseSplit, FamilyTextChangedInPlaceIsReadAgain)
 {
-    // Outside their limits the heavy hydrocarbon seeds and the light
-    // compound seeds by its family: as a hydrocarbon only above T, as an
-    // unknown family always.
+    // Outside their limits the heavy hydrocarbon seeds, and the light
+    // compound by its family: as the light hydrocarbon only below its
+    // vapour pressure, as a compound of an unknown family always.
     const auto flagsWith = [&](const std::string& rule, const std::string& family) {
         Build(rule, {Make("5-0-1", "AA", 700.0, 200.0), Make("5-0-2", family, 320.0, 40.0)});
         return Flags(350.0, 0.5, {0.5, 0.5});

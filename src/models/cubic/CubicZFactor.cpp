@@ -319,7 +319,8 @@ void QuadraticMixTerms(int n, const double* x, const double* c, const double* al
 // row i of g, whose lower triangle mirrors the upper one. Scalar: the
 // mixtures have a few compounds, where the vector loops cost more than they
 // save, and the sums keep their order either way.
-[[gnu::optimize("no-tree-vectorize")]] double QuadraticMixSums(int n, const double* g, bool triangle, const double* __restrict d, double* __restrict sv)
+[[gnu::optimize("no-tree-vectorize")]] double QuadraticMixSums(int n, const double* g, bool triangle,
+                                                               const double* __restrict d, double* __restrict sv)
 {
     double a = 0.0;
     for (int i = 0; i < n; ++i) {

@@ -22,13 +22,11 @@ bool ExportArguments::Refuse(const std::string& text, long code)
     return false;
 }
 
-bool ExportArguments::Count(long value, const char* what, long ceiling)
+bool ExportArguments::RefuseCount(long value, const char* what, long ceiling)
 {
     if (value < 0) return Refuse(std::string("the ") + what + " must not be negative (" + CFormat("%ld", value) + ")");
-    if (value > ceiling)
-        return Refuse(std::string("the ") + what + " " + CFormat("%ld", value) + " is above the ceiling " +
-                      CFormat("%ld", ceiling));
-    return true;
+    return Refuse(std::string("the ") + what + " " + CFormat("%ld", value) + " is above the ceiling " +
+                  CFormat("%ld", ceiling));
 }
 
 bool ExportArguments::Count(const long* value, const char* what, long& out, long ceiling)

@@ -134,8 +134,11 @@ public:
     bool Count(const long* value, const char* what, long& out, long ceiling = TOV_MAX_COUNT);
     // The same where the header lets the pointer be null (read as absent).
     bool OptionalCount(const long* value, const char* what, long absent, long& out, long ceiling = TOV_MAX_COUNT);
-    // A count passed by value.
-    bool Count(long value, const char* what, long ceiling = TOV_MAX_COUNT);
+    // A count passed by value. Inline: every export checks its counts.
+    bool Count(long value, const char* what, long ceiling = TOV_MAX_COUNT)
+    {
+        return (value >= 0 && value <= ceiling) || RefuseCount(value, what, ceiling);
+    }
     // A buffer size (see SizeArg): not negative, no ceiling; a positive size
     // with a null buffer is refused.
     bool Size(const long* value, const void* buffer, const char* what, long& out);
@@ -200,6 +203,8 @@ public:
 
 private:
     bool Refuse(const std::string& text, long code = TOV_E_INVALIDARG);
+    // The refusal of a count below 0 or above its ceiling.
+    bool RefuseCount(long value, const char* what, long ceiling);
 
     const char* name_;
     std::string& message_;

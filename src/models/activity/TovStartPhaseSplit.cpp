@@ -66,7 +66,17 @@ const std::string& TovStartPhaseSplit::Family(int i) const { return package_->Co
 
 bool TovStartPhaseSplit::IsHydrocarbon(int i) const
 {
-    return IsHydrocarbonFamilyText(Family(i));
+    const std::string& family = Family(i);
+    if (i < 0) return IsHydrocarbonFamilyText(family);
+    const size_t at = static_cast<size_t>(i);
+    if (at >= families_.size()) families_.resize(at + 1);
+    KnownFamily& known = families_[at];
+    if (!known.known || known.text != family) {
+        known.text = family;
+        known.hydrocarbon = IsHydrocarbonFamilyText(family);
+        known.known = true;
+    }
+    return known.hydrocarbon;
 }
 
 bool TovStartPhaseSplit::IsAmineExcluded(int i) const

@@ -6,6 +6,7 @@
 // phase always uses the supercritical test T - Tc > 150 K. Recomputed at
 // every call.
 #include <string>
+#include <vector>
 
 #include "properties/framework/TOVProperty.h"
 
@@ -45,4 +46,13 @@ private:
     int heaviestOil_ = kNotFound;
     TOVProperty* vapourPressure_ = nullptr;  // none when the package lacks it
     bool aminePackage_ = false;              // package named "Amine", as of the last compound-list change
+    // Per compound position: whether the family text last seen there names a
+    // hydrocarbon. The text is the key: the family look-up compares it with
+    // every family name, on every flash.
+    struct KnownFamily {
+        std::string text;
+        bool hydrocarbon = false;
+        bool known = false;
+    };
+    mutable std::vector<KnownFamily> families_;
 };

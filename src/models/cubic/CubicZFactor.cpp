@@ -282,8 +282,9 @@ const double* CubicZFactor::PairFactors(int n)
     const double invT = owner_->GetInverseTemperature();
     const double lnT = owner_->GetLnTemperature();
     pairTriangle_ = family_.triangleSums && pairs.UpperTriangleOnly();
-    // The triangle sums read the upper triangle alone.
-    pairs.OneMinusKAll(n, invT, lnT, T, family_.kijDividesByT, oneMinusK_.data(), !pairTriangle_);
+    // The triangle sums read the upper triangle alone, mirrored into the
+    // lower one so that they go along each row.
+    pairs.OneMinusKAll(n, invT, lnT, T, family_.kijDividesByT, oneMinusK_.data(), true);
     pairFiniteKnown_ = false;
     pairT_ = T;
     pairCounter_ = counter;
@@ -313,17 +314,21 @@ void QuadraticMixTerms(int n, const double* x, const double* c, const double* al
     }
 }
 
-// s_i = sum_j (1 - k_ij) d_j into sv, and sum_i d_i s_i; with triangle only
-// the upper triangle of g is read.
-double QuadraticMixSums(int n, const double* g, bool triangle, const double* __restrict d, double* __restrict sv)
+// s_i = sum_j (1 - k_ij) d_j into sv, and sum_i d_i s_i; with triangle the
+// diagonal term comes last (the order of the upper-triangle sums), read from
+// row i of g, whose lower triangle mirrors the upper one. Scalar: the
+// mixtures have a few compounds, where the vector loops cost more than they
+// save, and the sums keep their order either way.
+[[gnu::optimize("no-tree-vectorize")]] double QuadraticMixSums(int n, const double* g, bool triangle,
+                                                               const double* __restrict d, double* __restrict sv)
 {
     double a = 0.0;
     for (int i = 0; i < n; ++i) {
         const double* gi = g + static_cast<size_t>(i) * n;
         double si = 0.0;
         if (triangle) {
-            for (int k = 0; k < i; ++k) si += g[static_cast<size_t>(k) * n + i] * d[k];
-            for (int j = i + 1; j < n; ++j) si += gi[j] * d[j];
+            for (int j = 0; j < n; ++j)
+                if (j != i) si += gi[j] * d[j];
             si += gi[i] * d[i];
         } else {
             for (int j = 0; j < n; ++j) si += gi[j] * d[j];

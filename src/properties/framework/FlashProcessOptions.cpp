@@ -1,14 +1,8 @@
 #include "properties/framework/FlashProcessOptions.h"
 
-namespace {
+FlashProcessOptions gFlashProcessOptions;
 
-FlashProcessOptions gOptions;
-
-}  // namespace
-
-FlashProcessOptions& FlashOptions() { return gOptions; }
-
-void ResetFlashOptionsForTesting() { gOptions = FlashProcessOptions(); }
+void ResetFlashOptionsForTesting() { gFlashProcessOptions = FlashProcessOptions(); }
 
 double SmoothClamp(double x, double e, double f)
 {
@@ -17,4 +11,4 @@ double SmoothClamp(double x, double e, double f)
     return x;
 }
 
-double ClampedExp(double x) { return ClampedBoundedExp(x, gOptions.clampStart, gOptions.clampLimit); }
+double ClampedExp(double x) { return ClampedBoundedExp(x, FlashOptions().clampStart, FlashOptions().clampLimit); }

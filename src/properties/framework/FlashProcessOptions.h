@@ -32,7 +32,9 @@ struct FlashProcessOptions {
     long stabTest = 0;
 };
 
-FlashProcessOptions& FlashOptions();
+// Read on every ln phi and flash step: inline, without a call.
+extern FlashProcessOptions gFlashProcessOptions;
+inline FlashProcessOptions& FlashOptions() { return gFlashProcessOptions; }
 // Back to the values at load (tests only; shut-down resets just the blend factor).
 void ResetFlashOptionsForTesting();
 

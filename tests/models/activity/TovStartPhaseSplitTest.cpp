@@ -93,6 +93,29 @@ TEST_F(StartPhaseSplit, StandardRuleOutsideTheLimits)
     EXPECT_EQ(Flags(350.0, 100.0, {0.0, 0.5, 0.5, 0.0, 0.0})[0], 0.0);
 }
 
+TEST_F(StartPhaseSplit, FamilyTextChangedInPlaceIsReadAgain)
+{
+    // Outside their limits the heavy hydrocarbon seeds, and the light
+    // compound by its family: as the light hydrocarbon only below its
+    // vapour pressure, as a compound of an unknown family always.
+    const auto flagsWith = [&](const std::string& rule, const std::string& family) {
+        Build(rule, {Make("5-0-1", "AA", 700.0, 200.0), Make("5-0-2", family, 320.0, 40.0)});
+        return Flags(350.0, 0.5, {0.5, 0.5});
+    };
+    for (const char* rule : {"Standard", "WorkingSaving"}) {
+        const std::vector<double> asOther = flagsWith(rule, "ZZ");
+        const std::vector<double> asHydrocarbon = flagsWith(rule, "AA");
+        // The same compound, its family text rewritten after a first evaluation.
+        pkg->package.GetCompoundAt(1)->SetStringValueByName("ChemicalFamily", "ZZ");
+        EXPECT_EQ(Flags(350.0, 0.5, {0.5, 0.5}), asOther) << rule;
+        pkg->package.GetCompoundAt(1)->SetStringValueByName("ChemicalFamily", "AA");
+        EXPECT_EQ(Flags(350.0, 0.5, {0.5, 0.5}), asHydrocarbon) << rule;
+        if (std::string(rule) == "Standard") {
+            EXPECT_NE(asOther, asHydrocarbon);
+        }
+    }
+}
+
 TEST_F(StartPhaseSplit, WorkSavingRuleOnTwoHydrocarbons)
 {
     // Light hydrocarbon: log10 Psat = 6 - 1500/T, so Psat(400 K) is about 177.8 kPa.

@@ -55,5 +55,9 @@ const char* ChemicalFamilyCode(int familyIndex);
 const char* ChemicalFamilyName(int familyIndex);
 const char* SpecialCompoundCas(int row);
 
+// Rows of the special-compound table the flash treats on their own.
+constexpr int kWaterSpecialRow = 0;
+constexpr int kCarbonDioxideSpecialRow = 4;
+
 // Row of the CAS table whose CAS number equals cas exactly; -1 when none.
 int CasCompoundNameIndex(std::string_view cas);

@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kNoSlot = -32767;
 constexpr double kLnKFloor = -150.0;
-constexpr int kWaterIndex = 0;
-constexpr int kCarbonDioxideIndex = 4;
 constexpr int kSolidCO2PhaseIndex = 97;
 // Water fractions of two phases that differ by this much or more make a
 // water-rich/hydrocarbon-rich pair, never a vapour and its liquid by density.
@@ -373,12 +371,12 @@ void PhaseBookkeeper::InitKFromWilson(int mode, const double* list, double P, do
     int water = -1, co2 = -1;
     for (int i = 0; i < n; ++i) {
         const int builtIn = BuiltInCompoundIndex(*access, i);
-        if (builtIn == kWaterIndex && water < 0) water = i;
-        if (builtIn == kCarbonDioxideIndex && co2 < 0) co2 = i;
+        if (builtIn == kWaterSpecialRow && water < 0) water = i;
+        if (builtIn == kCarbonDioxideSpecialRow && co2 < 0) co2 = i;
         double K;
         if (list != nullptr && list[i] <= tol) {
             K = 1.0;
-        } else if (builtIn == kWaterIndex) {
+        } else if (builtIn == kWaterSpecialRow) {
             K = WaterVapourPressure(T) / P;
         } else {
             double Tc = 0.0, Pc = 0.0;
@@ -477,7 +475,7 @@ int PhaseBookkeeper::InitKFromPhases(FlashFluid& fluid, const double* list, doub
         if (!waterTried) {
             waterTried = true;
             for (int i = 0; i < n && seed < 0; ++i)
-                if (BuiltInCompoundIndex(*access, i) == kWaterIndex && z != nullptr && z[i] > tol) seed = i;
+                if (BuiltInCompoundIndex(*access, i) == kWaterSpecialRow && z != nullptr && z[i] > tol) seed = i;
         }
         if (seed < 0) {
             double smallest = HUGE_VAL;

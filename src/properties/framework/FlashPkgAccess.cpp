@@ -137,8 +137,6 @@ namespace {
 
 // Compounds added without the estimator carry no index: water and carbon
 // dioxide are told by their CAS number.
-constexpr int kWaterSpecialRow = 0;
-constexpr int kCarbonDioxideSpecialRow = 4;
 
 int SpecialCompoundRow(const TOVPureComponent* compound)
 {

@@ -254,6 +254,15 @@ const ReturnCase kEnthalpyOfOwnLnFugacity[] = {
      {0.31328, 0.243701, 0.187009, 0.256009},
      123.5609161,
      3772.92},
+    // A sour liquid at 60 MPa, whose ln phi carries ln Poy: its H lacked the
+    // term's 2.3 MJ/kmol, so that it fell below the vapour label's where the
+    // dense root took the liquid label; the PH flash came back at 185.9 K.
+    {"HydrogenSulfideMethanolLiquidAtSixtyMegapascals",
+     "Sour",
+     {"Hydrogen Sulfide", "Methanol"},
+     {0.534835, 0.465165},
+     150.0,
+     60391.4},
 };
 // One phase may come back under the other label of its root: the H of both
 // labels is the one the ln f gives.

@@ -157,6 +157,17 @@ double* TovLnAntoine5VapourPressure::CalculateVector()
     return out;
 }
 
+double TovLnAntoine5VapourPressure::LnPDT(int i, double T) const
+{
+    const Coefficients* k = GetCoefficients(i);
+    if (k == nullptr) return kUndefinedValue;
+    if (T > k->tc && k->nonCondensable != 0 && IsActive()) return 0.0;
+    if (k->missing != 0) return kUndefinedValue;
+    if (T > k->tHigh) return -k->bMax / (T * T);
+    if (T < k->tLow) return -k->bMin / (T * T);
+    return k->c / T - k->b / (T * T) + k->d + 2.0 * k->e * T;
+}
+
 double TovLnAntoine5VapourPressure::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;

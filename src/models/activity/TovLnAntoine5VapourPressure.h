@@ -44,6 +44,9 @@ public:
     void SetActive(uint8_t active) override;
     // ln P_i^sat at the package temperature (cached on the temperature counter).
     double* CalculateVector() override;
+    // d ln P_i^sat / dT at T on the branch CalculateVector takes there;
+    // -12321 for a compound without a vapour pressure.
+    double LnPDT(int i, double T) const;
     // ln of the Raoult bubble pressure sum x_i P_i^sat over x_i > 1e-38;
     // -12321 when that sum is not positive.
     double CalculateScalar() override;

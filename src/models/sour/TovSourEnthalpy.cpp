@@ -6,6 +6,7 @@
 #include "models/PropertyScalar.h"
 #include "models/activity/TovLnAntoine5VapourPressure.h"
 #include "models/sour/TovSourLnFugCoef.h"
+#include "models/transport/TovSimplePoynting.h"
 #include "models/transport/TovYawsDHV.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/CObjectFactory.h"
@@ -28,16 +29,23 @@ void TovSourEnthalpy::Bind()
     vapourPressure_ = dynamic_cast<const TovLnAntoine5VapourPressure*>(package_->GetStdProperty(kStdLnVaporPressure));
     lnFugCoef_ = dynamic_cast<const TovSourLnFugCoef*>(package_->GetPropertyByName("TovSourLnFugCoef"));
     yaws_ = dynamic_cast<const TovYawsDHV*>(heatOfVaporisation_);
+    poynting_ = dynamic_cast<TovSimplePoynting*>(package_->GetStdProperty(kStdLnPoynting));
+}
+
+bool TovSourEnthalpy::ReadsVapourPressure(int i) const
+{
+    if (lnFugCoef_ == nullptr || i == carbonDioxide_) return false;
+    // The ions' and the Henry's-law compounds' ln phi do not read the vapour pressure.
+    if (lnFugCoef_->IsNonVolatile(i)) return false;
+    for (auto s : {TovSourLnFugCoef::kAmmonia, TovSourLnFugCoef::kNitrogen, TovSourLnFugCoef::kOxygen})
+        if (lnFugCoef_->SpecialIndex(s) == i) return false;
+    return true;
 }
 
 double TovSourEnthalpy::HeatOfVaporisation(int i, double T, const double* dHv) const
 {
     if (dHv == nullptr) return 0.0;
-    if (vapourPressure_ == nullptr || lnFugCoef_ == nullptr || yaws_ == nullptr) return dHv[i];
-    // The ions' and the Henry's-law compounds' ln phi do not read the vapour pressure.
-    if (lnFugCoef_->IsNonVolatile(i)) return dHv[i];
-    for (auto s : {TovSourLnFugCoef::kAmmonia, TovSourLnFugCoef::kNitrogen, TovSourLnFugCoef::kOxygen})
-        if (lnFugCoef_->SpecialIndex(s) == i) return dHv[i];
+    if (vapourPressure_ == nullptr || yaws_ == nullptr || !ReadsVapourPressure(i)) return dHv[i];
     const TovLnAntoine5VapourPressure::Coefficients* k = vapourPressure_->GetCoefficients(i);
     if (k == nullptr || k->missing != 0 || !(T < k->tLow)) return dHv[i];
     return yaws_->Term(i, k->tLow);
@@ -55,7 +63,13 @@ double TovSourEnthalpy::LiquidEnthalpy()
     for (int i = 0; i < n; ++i) {
         const double vaporisation =
             i == carbonDioxide_ ? kCarbonDioxideHeatOfVaporisation : HeatOfVaporisation(i, T, dHv);
-        const double h = (hIdeal != nullptr ? hIdeal[i] : 0.0) - vaporisation + (cpIon != nullptr ? cpIon[i] : 0.0) * dT;
+        double h = (hIdeal != nullptr ? hIdeal[i] : 0.0) - vaporisation + (cpIon != nullptr ? cpIon[i] : 0.0) * dT;
+        // The ln f of such a compound carries ln Poy: its H carries the
+        // term's counterpart (2.3 MJ/kmol for H2S at 60 MPa).
+        if (poynting_ != nullptr && ReadsVapourPressure(i)) {
+            const double poynting = poynting_->EnthalpyTerm(i);
+            if (poynting != kUndefinedValue) h += poynting;
+        }
         sum += x[i] * h;
     }
     // Without a reactor the liquid keeps its amount.

@@ -1,7 +1,8 @@
 #pragma once
 // Thermal properties of sour water. Vapour: ideal gas plus the Peng-Robinson
 // departure. Liquid enthalpy: ideal-gas enthalpies less heats of
-// vaporisation plus the ionic heat of the Criss-Cobble heat capacities,
+// vaporisation plus the ionic heat of the Criss-Cobble heat capacities and,
+// where the ln f reads the vapour pressure, the enthalpy of its Poynting term,
 // scaled by the reactor's amount after reaction; liquid Cp is its
 // temperature derivative.
 #include <string>
@@ -10,6 +11,7 @@
 #include "properties/framework/ReactiveProperty.h"
 
 class TovLnAntoine5VapourPressure;
+class TovSimplePoynting;
 class TovSourLnFugCoef;
 class TovYawsDHV;
 
@@ -27,10 +29,13 @@ private:
     // heat of vaporisation is constant: there the heat is held at its value
     // at the range end, so that H keeps to the slope of ln phi.
     double HeatOfVaporisation(int i, double T, const double* dHv) const;
+    // Compound i's liquid ln phi is ln Psat + ln gamma + ln Poy - ln P.
+    bool ReadsVapourPressure(int i) const;
 
     const TovLnAntoine5VapourPressure* vapourPressure_ = nullptr;
     const TovSourLnFugCoef* lnFugCoef_ = nullptr;
     const TovYawsDHV* yaws_ = nullptr;
+    TovSimplePoynting* poynting_ = nullptr;
 };
 
 // Ideal-gas entropy plus the Peng-Robinson departure, in every phase.

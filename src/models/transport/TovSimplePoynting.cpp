@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/activity/TovLnAntoine5VapourPressure.h"
 #include "models/transport/TransportSupport.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -32,4 +33,20 @@ double* TovSimplePoynting::CalculateVector()
         out[i] = tov::CompoundValue(package_, i, volumeRow_) * (P - std::exp(l)) / RT;
     }
     return out;
+}
+
+double TovSimplePoynting::EnthalpyTerm(int i)
+{
+    if (package_ == nullptr || i < 0) return kUndefinedValue;
+    TOVProperty* lnPsat = package_->GetPropertyAt(lnPsatIndex_);
+    const auto* antoine = dynamic_cast<TovLnAntoine5VapourPressure*>(lnPsat);
+    if (antoine == nullptr || i >= lnPsat->GetCompoundArrayLength()) return kUndefinedValue;
+    const double* L = lnPsat->CalculateVector();
+    const double T = package_->GetTemperature();
+    const double slope = L != nullptr ? antoine->LnPDT(i, T) : kUndefinedValue;
+    const double vw = tov::CompoundValue(package_, i, volumeRow_);
+    if (slope == kUndefinedValue || vw == kUndefinedValue) return kUndefinedValue;
+    // Where CalculateVector clamps ln Psat the term is flat in Psat.
+    const double l = std::clamp(L[i], -150.0, 150.0), psat = std::exp(l);
+    return vw * (package_->GetPressure() - psat + (l == L[i] ? T * psat * slope : 0.0));
 }

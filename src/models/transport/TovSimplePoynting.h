@@ -11,6 +11,10 @@ public:
     TovSimplePoynting(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
     void Bind() override;
     double* CalculateVector() override;
+    // -R T^2 d(ln Poy_i)/dT at the package state, Vw_i (P - Psat_i + T
+    // dPsat_i/dT): the enthalpy that goes with the term in a liquid's ln f.
+    // -12321 where the vapour pressure gives no slope.
+    double EnthalpyTerm(int i);
 
 private:
     int volumeRow_ = -12321;

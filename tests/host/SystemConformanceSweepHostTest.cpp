@@ -941,11 +941,13 @@ private:
 // check and why it is the model's and not the sweep's. A listed line the
 // sweep no longer finds fails the sweep, so that a mend takes its line.
 // A package of "*" stands for every package: a fault of an exit, not of a
-// model.
+// model. A line the CI seeds do not reach names the seed that finds it: the
+// CI sweep runs its package at that seed too.
 struct KnownException {
     const char* package;
     const char* check;
     const char* reason;
+    std::uint64_t seed = 0;
 };
 const char* const kSameS =
     "the model's equilibrium S takes the PT result's value again at the other temperature (not monotonic in T), and "
@@ -964,6 +966,16 @@ const KnownException kKnownExceptions[] = {
     {"MargulesU5", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Sour", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"ZADEvoreVI2", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
+    {"BWR", "PH at the PT result's H: another temperature of the same H",
+     "far below the equation's range (pure water at 59 MPa, Tr 0.3-0.5) the densest root has Cv < 0 below about "
+     "318 K and is no phase, so the liquid falls to a lighter root and the equilibrium H drops: it takes the PT "
+     "result's value again at 206.8 K, where PT and PH agree with equal ln f",
+     41},
+    {"MSRKExp", "PH at the PT result's H: another temperature of the same H",
+     "the Mathias-Copeman fits of 1-propanol and 1-butanol give a'' < 0 below 266-280 K, inside their range: the "
+     "liquid's Cp is negative there (its read refuses it), so H falls with T and takes one value at two "
+     "temperatures",
+     13},
 };
 
 // The pool compounds a package accepts, in pool order.
@@ -1004,7 +1016,13 @@ TEST(ConformanceSweep, EveryPackageSetStateAndFlashKind)
         const std::vector<PoolCompound> accepted = Accepted(package);
         if (accepted.empty()) continue;
         ++swept;
-        for (std::uint64_t seed : Seeds()) {
+        std::vector<std::uint64_t> seeds = Seeds();
+        if (std::getenv("TOVPKG_SWEEP_SEEDS") == nullptr)
+            for (const KnownException& e : kKnownExceptions)
+                if (e.seed != 0 && package == e.package &&
+                    std::find(seeds.begin(), seeds.end(), e.seed) == seeds.end())
+                    seeds.push_back(e.seed);
+        for (std::uint64_t seed : seeds) {
             Draw draw(seed * 1000003u + NameHash(package));
             for (const CompoundSet& set : DrawSets(accepted, draw)) {
                 std::string where = package + " at seed " + std::to_string(seed) + " " + set.name + " {";
@@ -1028,7 +1046,8 @@ TEST(ConformanceSweep, EveryPackageSetStateAndFlashKind)
     std::printf("%s\n", tally.Text().c_str());
     EXPECT_GE(swept, 70);
     EXPECT_EQ(report.Total(), 0) << report.Text();
-    // The list is what the CI seeds find: other seeds need not find each line.
+    // The list is what the CI seeds (and the lines' own seeds) find: other
+    // seeds need not find each line.
     if (std::getenv("TOVPKG_SWEEP_SEEDS") == nullptr && std::getenv("TOVPKG_SWEEP_PACKAGES") == nullptr) {
         EXPECT_EQ(report.Unseen(), "") << "listed as known exceptions, no longer found";
     }

@@ -650,3 +650,50 @@ TEST(BWRRoots, EveryPhaseOfACodeZeroFlashIsAStateOfTheModel)
 }
 
 }  // namespace
+
+namespace {
+
+// Cp within a thousandth of the central difference of H, and no heat
+// capacity of the phase (Cp, Cv, their residual and excess parts) read with
+// code 0 beyond 1e6 kJ/(kmol K).
+const CpSlopeRow kCloseSlopeRows[] = {
+    // Far above their Tc nitrogen and carbon monoxide have the floored Soave
+    // alpha, a constant, which took the Soave line's slopes: Cp 124.458
+    // against dH/dT 122.826, and 142.451 against 140.127.
+    {"KabadiDannerTwu",
+     {"Nitrogen", "Benzene", "Monoethanolamine"},
+     {0.538124, 0.406643, 0.0552332},
+     1061.15,
+     67359.3,
+     1},
+    {"SRK", {"Carbon Monoxide", "Triethylene Glycol"}, {0.740585, 0.259415}, 1079.59, 70604.2, 1},
+    {"SRK", {"Carbon Monoxide"}, {1.0}, 1061.15, 70604.2, 1},
+};
+
+TEST(HeatCapacity, IsTheSlopeOfHWithinAThousandthAndBelow1e6)
+{
+    for (const CpSlopeRow& row : kCloseSlopeRows) {
+        SCOPED_TRACE(std::string(row.package) + " " + row.compounds[0] + " " + hosttest::Number(row.T) + " K/" +
+                     hosttest::Number(row.P) + " kPa type " + std::to_string(row.phaseType));
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
+        const long obj = hosttest::Object(pkg, "state");
+        const double dT = row.step * row.T;
+        const CpRead down = ReadAt(pkg, obj, row, row.T - dT), up = ReadAt(pkg, obj, row, row.T + dT);
+        const CpRead at = ReadAt(pkg, obj, row, row.T);
+        for (long id : {10L, 11L, 17L, 18L, 44L, 45L}) {
+            long code = -1;
+            const double v = ReadOne(pkg, obj, id, &code);
+            if (code == 0) {
+                EXPECT_TRUE(std::isfinite(v) && std::fabs(v) < 1e6) << "id " << id << " = " << v;
+            }
+        }
+        hosttest::Terminate();
+        ASSERT_EQ(at.code, 0);
+        ASSERT_EQ(down.code, 0);
+        ASSERT_EQ(up.code, 0);
+        EXPECT_NEAR(at.cp, (up.H - down.H) / (2.0 * dT), 1e-3 * std::fabs(at.cp)) << "Cp = dH/dT";
+    }
+}
+
+}  // namespace

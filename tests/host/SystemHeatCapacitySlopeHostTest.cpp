@@ -668,6 +668,27 @@ const CpSlopeRow kCloseSlopeRows[] = {
      1},
     {"SRK", {"Carbon Monoxide", "Triethylene Glycol"}, {0.740585, 0.259415}, 1079.59, 70604.2, 1},
     {"SRK", {"Carbon Monoxide"}, {1.0}, 1061.15, 70604.2, 1},
+    // A gas with a salt: the excess Cv took the pure salt's virial-gas Cv of
+    // -2.2e7, which no read answers (a dew-pressure and a dew-temperature
+    // vapour, then a cold one): 1.2e6, 1.8e6 and 4.7e6.
+    {"GasWater",
+     {"Hydrogen Sulfide", "Ammonia", "Water", "Potassium Carbonate"},
+     {0.311695, 0.174211, 0.248784, 0.26531},
+     437.101,
+     2885.07577736,
+     0},
+    {"GasWater",
+     {"Hydrogen Sulfide", "Ammonia", "Water", "Potassium Carbonate"},
+     {0.311695, 0.174211, 0.248784, 0.26531},
+     451.994030524,
+     4202.58,
+     0},
+    {"GasWater",
+     {"Carbon Dioxide", "Carbon Monoxide", "1-Butanol", "Potassium Carbonate"},
+     {0.0991233, 0.386775, 0.299563, 0.214539},
+     125.625,
+     8.83797,
+     0},
 };
 
 TEST(HeatCapacity, IsTheSlopeOfHWithinAThousandthAndBelow1e6)

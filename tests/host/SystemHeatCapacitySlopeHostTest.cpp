@@ -120,26 +120,36 @@ CpRead ReadAt(long pkg, long obj, const CpSlopeRow& row, double T)
     return r;
 }
 
+std::string CpSlopeRowName(const CpSlopeRow& row)
+{
+    return std::string(row.package) + " " + row.compounds[0] + " " + hosttest::Number(row.T) + " K/" +
+           hosttest::Number(row.P) + " kPa type " + std::to_string(row.phaseType);
+}
+
+// Cp, Cv, their residual and excess parts: none beyond 1e6 with code 0.
+void ExpectNoHeatCapacityBeyond1e6(long pkg, long obj)
+{
+    for (long id : {10L, 11L, 17L, 18L, 44L, 45L}) {
+        long code = -1;
+        const double v = ReadOne(pkg, obj, id, &code);
+        if (code == 0) {
+            EXPECT_TRUE(std::isfinite(v) && std::fabs(v) < 1e6) << "id " << id << " = " << v;
+        }
+    }
+}
+
 TEST(HeatCapacity, IsTheSlopeOfHOrNoValue)
 {
     for (const CpSlopeRow& row : kCpSlopeRows) {
-        SCOPED_TRACE(std::string(row.package) + " " + row.compounds[0] + " " + std::to_string(row.T) + " K/" +
-                     std::to_string(row.P) + " kPa type " + std::to_string(row.phaseType));
+        SCOPED_TRACE(CpSlopeRowName(row));
         long pkg = -1;
         ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
         const long obj = hosttest::Object(pkg, "state");
         const double dT = row.step * row.T;
         const CpRead at = ReadAt(pkg, obj, row, row.T);
         const CpRead down = ReadAt(pkg, obj, row, row.T - dT), up = ReadAt(pkg, obj, row, row.T + dT);
-        // Cp, the residual Cp and Cv, the excess Cp: none beyond 1e6 with code 0.
         ASSERT_EQ(hosttest::Define(pkg, obj, row.phaseType, row.P, row.T, row.z), 0) << Message();
-        for (long id : {10L, 17L, 18L, 44L}) {
-            long idCode = -1;
-            const double v = ReadOne(pkg, obj, id, &idCode);
-            if (idCode == 0) {
-                EXPECT_LT(std::fabs(v), 1e6) << "id " << id;
-            }
-        }
+        ExpectNoHeatCapacityBeyond1e6(pkg, obj);
         if (at.code == 0) {
             if (down.code == 0 && up.code == 0) {
                 EXPECT_NEAR(at.cp, (up.H - down.H) / (2.0 * dT), 1e-2 * std::fabs(at.cp)) << "Cp = dH/dT";
@@ -654,8 +664,7 @@ TEST(BWRRoots, EveryPhaseOfACodeZeroFlashIsAStateOfTheModel)
 namespace {
 
 // Cp within a thousandth of the central difference of H, and no heat
-// capacity of the phase (Cp, Cv, their residual and excess parts) read with
-// code 0 beyond 1e6 kJ/(kmol K).
+// capacity of the phase read with code 0 beyond 1e6 kJ/(kmol K).
 const CpSlopeRow kCloseSlopeRows[] = {
     // Far above their Tc nitrogen and carbon monoxide have the floored Soave
     // alpha, a constant, which took the Soave line's slopes: Cp 124.458
@@ -694,21 +703,14 @@ const CpSlopeRow kCloseSlopeRows[] = {
 TEST(HeatCapacity, IsTheSlopeOfHWithinAThousandthAndBelow1e6)
 {
     for (const CpSlopeRow& row : kCloseSlopeRows) {
-        SCOPED_TRACE(std::string(row.package) + " " + row.compounds[0] + " " + hosttest::Number(row.T) + " K/" +
-                     hosttest::Number(row.P) + " kPa type " + std::to_string(row.phaseType));
+        SCOPED_TRACE(CpSlopeRowName(row));
         long pkg = -1;
         ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
         const long obj = hosttest::Object(pkg, "state");
         const double dT = row.step * row.T;
         const CpRead down = ReadAt(pkg, obj, row, row.T - dT), up = ReadAt(pkg, obj, row, row.T + dT);
         const CpRead at = ReadAt(pkg, obj, row, row.T);
-        for (long id : {10L, 11L, 17L, 18L, 44L, 45L}) {
-            long code = -1;
-            const double v = ReadOne(pkg, obj, id, &code);
-            if (code == 0) {
-                EXPECT_TRUE(std::isfinite(v) && std::fabs(v) < 1e6) << "id " << id << " = " << v;
-            }
-        }
+        ExpectNoHeatCapacityBeyond1e6(pkg, obj);
         hosttest::Terminate();
         ASSERT_EQ(at.code, 0);
         ASSERT_EQ(down.code, 0);

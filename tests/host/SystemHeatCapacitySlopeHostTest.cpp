@@ -120,26 +120,36 @@ CpRead ReadAt(long pkg, long obj, const CpSlopeRow& row, double T)
     return r;
 }
 
+std::string CpSlopeRowName(const CpSlopeRow& row)
+{
+    return std::string(row.package) + " " + row.compounds[0] + " " + hosttest::Number(row.T) + " K/" +
+           hosttest::Number(row.P) + " kPa type " + std::to_string(row.phaseType);
+}
+
+// Cp, Cv, their residual and excess parts: none beyond 1e6 with code 0.
+void ExpectNoHeatCapacityBeyond1e6(long pkg, long obj)
+{
+    for (long id : {10L, 11L, 17L, 18L, 44L, 45L}) {
+        long code = -1;
+        const double v = ReadOne(pkg, obj, id, &code);
+        if (code == 0) {
+            EXPECT_TRUE(std::isfinite(v) && std::fabs(v) < 1e6) << "id " << id << " = " << v;
+        }
+    }
+}
+
 TEST(HeatCapacity, IsTheSlopeOfHOrNoValue)
 {
     for (const CpSlopeRow& row : kCpSlopeRows) {
-        SCOPED_TRACE(std::string(row.package) + " " + row.compounds[0] + " " + std::to_string(row.T) + " K/" +
-                     std::to_string(row.P) + " kPa type " + std::to_string(row.phaseType));
+        SCOPED_TRACE(CpSlopeRowName(row));
         long pkg = -1;
         ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
         const long obj = hosttest::Object(pkg, "state");
         const double dT = row.step * row.T;
         const CpRead at = ReadAt(pkg, obj, row, row.T);
         const CpRead down = ReadAt(pkg, obj, row, row.T - dT), up = ReadAt(pkg, obj, row, row.T + dT);
-        // Cp, the residual Cp and Cv, the excess Cp: none beyond 1e6 with code 0.
         ASSERT_EQ(hosttest::Define(pkg, obj, row.phaseType, row.P, row.T, row.z), 0) << Message();
-        for (long id : {10L, 17L, 18L, 44L}) {
-            long idCode = -1;
-            const double v = ReadOne(pkg, obj, id, &idCode);
-            if (idCode == 0) {
-                EXPECT_LT(std::fabs(v), 1e6) << "id " << id;
-            }
-        }
+        ExpectNoHeatCapacityBeyond1e6(pkg, obj);
         if (at.code == 0) {
             if (down.code == 0 && up.code == 0) {
                 EXPECT_NEAR(at.cp, (up.H - down.H) / (2.0 * dT), 1e-2 * std::fabs(at.cp)) << "Cp = dH/dT";
@@ -646,6 +656,66 @@ TEST(BWRRoots, EveryPhaseOfACodeZeroFlashIsAStateOfTheModel)
                      hosttest::Number(row.P) + " kPa");
         RunBWRFlashRow(row);
         hosttest::Terminate();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Cp within a thousandth of the central difference of H, and no heat
+// capacity of the phase read with code 0 beyond 1e6 kJ/(kmol K).
+const CpSlopeRow kCloseSlopeRows[] = {
+    // Far above their Tc nitrogen and carbon monoxide have the floored Soave
+    // alpha, a constant, which took the Soave line's slopes: Cp 124.458
+    // against dH/dT 122.826, and 142.451 against 140.127.
+    {"KabadiDannerTwu",
+     {"Nitrogen", "Benzene", "Monoethanolamine"},
+     {0.538124, 0.406643, 0.0552332},
+     1061.15,
+     67359.3,
+     1},
+    {"SRK", {"Carbon Monoxide", "Triethylene Glycol"}, {0.740585, 0.259415}, 1079.59, 70604.2, 1},
+    {"SRK", {"Carbon Monoxide"}, {1.0}, 1061.15, 70604.2, 1},
+    // A gas with a salt: the excess Cv took the pure salt's virial-gas Cv of
+    // -2.2e7, which no read answers (a dew-pressure and a dew-temperature
+    // vapour, then a cold one): 1.2e6, 1.8e6 and 4.7e6.
+    {"GasWater",
+     {"Hydrogen Sulfide", "Ammonia", "Water", "Potassium Carbonate"},
+     {0.311695, 0.174211, 0.248784, 0.26531},
+     437.101,
+     2885.07577736,
+     0},
+    {"GasWater",
+     {"Hydrogen Sulfide", "Ammonia", "Water", "Potassium Carbonate"},
+     {0.311695, 0.174211, 0.248784, 0.26531},
+     451.994030524,
+     4202.58,
+     0},
+    {"GasWater",
+     {"Carbon Dioxide", "Carbon Monoxide", "1-Butanol", "Potassium Carbonate"},
+     {0.0991233, 0.386775, 0.299563, 0.214539},
+     125.625,
+     8.83797,
+     0},
+};
+
+TEST(HeatCapacity, IsTheSlopeOfHWithinAThousandthAndBelow1e6)
+{
+    for (const CpSlopeRow& row : kCloseSlopeRows) {
+        SCOPED_TRACE(CpSlopeRowName(row));
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
+        const long obj = hosttest::Object(pkg, "state");
+        const double dT = row.step * row.T;
+        const CpRead down = ReadAt(pkg, obj, row, row.T - dT), up = ReadAt(pkg, obj, row, row.T + dT);
+        const CpRead at = ReadAt(pkg, obj, row, row.T);
+        ExpectNoHeatCapacityBeyond1e6(pkg, obj);
+        hosttest::Terminate();
+        ASSERT_EQ(at.code, 0);
+        ASSERT_EQ(down.code, 0);
+        ASSERT_EQ(up.code, 0);
+        EXPECT_NEAR(at.cp, (up.H - down.H) / (2.0 * dT), 1e-3 * std::fabs(at.cp)) << "Cp = dH/dT";
     }
 }
 

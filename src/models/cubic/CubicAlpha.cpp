@@ -157,8 +157,7 @@ double CubicAlpha::SqrtAlphaAt(int i, double T) const
         return o + (T - tov::kZudkevitchJoffeFittedT) * (g - o) /
                        (tov::kZudkevitchJoffeUpperT - tov::kZudkevitchJoffeFittedT);
     }
-    const double s = 1.0 + MValue(i) * (1.0 - std::sqrt(Tr));
-    return s < 0.0 && family_.floorSoave ? kSoaveFloor : s;
+    return SoaveFloored(i, Tr) ? kSoaveFloor : 1.0 + MValue(i) * (1.0 - std::sqrt(Tr));
 }
 
 double* CubicAlpha::CalculateVector()
@@ -218,7 +217,9 @@ double* CubicAlpha::CalculateVectorDT()
             } else if (r >= 0) {
                 tov::ExtrapolatedSqrtAlphaDerivatives(specials_->rows[r].c1, T, Tr, d1, d2);
             } else if (soave) {
-                d1 = -0.5 * MValue(i) / std::sqrt(T * Tc);
+                // The floor is a constant: slopes of the Soave line there
+                // made d2a no slope of da, nor da one of a.
+                d1 = SoaveFloored(i, Tr) ? 0.0 : -0.5 * MValue(i) / std::sqrt(T * Tc);
                 d2 = -0.5 * d1 / T;
             } else {
                 // s = (T/Tc)^(-1/4)

@@ -5,6 +5,7 @@
 // Tr^(-1/4)); the family's light and polar compounds, found by CAS text, take
 // a fitted polynomial in 1 - sqrt(Tr), continued above Tc by an exponential
 // of equal value and slope (helium keeps its polynomial at every Tr).
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,6 +61,11 @@ private:
     // and c3 read 0 and a missing c1 gives the Soave slope with c2 = c3 = 0.
     void MathiasCopeman(int i, double& c1, double& c2, double& c3) const;
     double MValue(int i) const;
+    // The Soave form is floored where 1 + m (1 - sqrt(Tr)) falls below 0.
+    bool SoaveFloored(int i, double Tr) const
+    {
+        return family_.floorSoave && 1.0 + MValue(i) * (1.0 - std::sqrt(Tr)) < 0.0;
+    }
     void Notice();
 
     const CubicFamilySpec& family_;

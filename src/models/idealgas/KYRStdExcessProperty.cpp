@@ -6,6 +6,7 @@
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/CompositionRestorer.h"
 #include "properties/framework/ObjPropVar.h"
+#include "properties/framework/PropertyDomainJudge.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(KYRStdExcessEnthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
@@ -37,6 +38,9 @@ double KYRStdExcessProperty::CalculateScalar()
     const double mixture = base->CalculateScalar();
     // A base without a value leaves none: the markers would cancel to 0.
     if (IsMarkerValue(mixture)) return scalarResult_ = mixture;
+    // Nor does one outside its domain, such as the Cv of a salt's virial gas
+    // far below its Tc (-2.2e7 kJ/(kmol K)), which no read answers.
+    if (!InStdPropertyDomain(baseId_, mixture)) return scalarResult_ = kUndefinedValue;
     const double* x = owner_->GetComposition();
     // The package's composition arrays are as long as its state length.
     const int n = x != nullptr ? owner_->GetStateArrayLength() : 0;
@@ -56,7 +60,10 @@ double KYRStdExcessProperty::CalculateScalar()
             owner_->SetComposition(work_.data());
             work_[static_cast<size_t>(i)] = 0.0;
             const double pure = base->CalculateScalar();
-            if (IsMarkerValue(pure) && saved_[static_cast<size_t>(i)] > 1e-38) return scalarResult_ = pure;
+            if (saved_[static_cast<size_t>(i)] > 1e-38) {
+                if (IsMarkerValue(pure)) return scalarResult_ = pure;
+                if (!InStdPropertyDomain(baseId_, pure)) return scalarResult_ = kUndefinedValue;
+            }
             sum += saved_[static_cast<size_t>(i)] * pure;
         }
     }

@@ -13,7 +13,9 @@ public:
     void Bind() override;
     // Recomputed at every call: n + 1 evaluations of the base property. The
     // package composition is restored afterwards, also when the base throws.
-    // -12321 when the package serves the base id with no property.
+    // -12321 when the package serves the base id with no property, or a
+    // value it takes (the mixture's or a present pure compound's) lies
+    // outside the base's domain.
     double CalculateScalar() override;
 
     int BaseIndex() const { return baseIndex_; }

@@ -958,6 +958,9 @@ const char* const kPSElsewhere =
 const char* const kCpSlope = "the model's Cp differs from the slope of its own H by more than 1 %";
 const char* const kLnFRoute =
     "the ln f read takes another route (ln x gamma f0, or ln phi alone) than the ln phi read the flash equilibrates";
+const char* const kLiquidSOfH =
+    "the liquid's S is its H / T, the package's rule: with H above 0 and rising, S falls with T and takes the PT "
+    "result's value again at another temperature, where the PS result is the PT result";
 const KnownException kKnownExceptions[] = {
     {"*", "a read answers otherwise after reads of other objects",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
@@ -976,6 +979,16 @@ const KnownException kKnownExceptions[] = {
      "liquid's Cp is negative there (its read refuses it), so H falls with T and takes one value at two "
      "temperatures",
      13},
+    {"Amine2", "PH at the PT result's H: another temperature of the same H",
+     "a liquid without amine takes the H of its own ln phi, ln gamma plus the pure-liquid reference correlation, a "
+     "polynomial in 1 - Tr with no range: far below its fit (TEG, n-heptadecane, n-nonadecane at Tr 0.12-0.2) the H "
+     "it implies falls with T"},
+    {"GasWaterMK2", "PH at the PT result's H: another temperature of the same H",
+     "below about Tr 0.3 the reduced-density Z equation has no low-density root and its vapour lands on a dense one: "
+     "the vapour's residual H (the 3 K Phi term, K ~ Tr^-3) falls with T, 11,327 at 90 K to -3,268 kJ/kmol at 120 K",
+     11},
+    {"MargulesU5", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 29},
+    {"S2", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 13},
 };
 
 // The pool compounds a package accepts, in pool order.

@@ -254,6 +254,16 @@ const ReturnCase kEnthalpyOfOwnLnFugacity[] = {
      {0.31328, 0.243701, 0.187009, 0.256009},
      123.5609161,
      3772.92},
+    // The same without amine under the speciation model, where the liquid
+    // ln phi is ln gamma plus the pure-liquid reference: the liquid label's
+    // H was the liquid heat-capacity route's, 6.4 MJ/kmol below what that
+    // ln phi gives; the PH flash came back at 500.0 K.
+    {"HydrogenAndCarbonDioxideOverWaxesWithoutAmine",
+     "Amine2",
+     {"Carbon Dioxide", "Hydrogen", "n-Heptadecane", "Propane", "n-Nonadecane"},
+     {0.207713, 0.252915, 0.196821, 0.215625, 0.126926},
+     459.3316418,
+     76439.7},
     // A sour liquid at 60 MPa, whose ln phi carries ln Poy: its H lacked the
     // term's 2.3 MJ/kmol, so that it fell below the vapour label's where the
     // dense root took the liquid label; the PH flash came back at 185.9 K.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "foundation/Constants.h"
 #include "models/LiquidHeatIntegral.h"
 #include "models/amines/KYRAminesLnFugCoef.h"
 #include "properties/framework/CObjectFactory.h"
@@ -182,6 +183,17 @@ double KYRAminesEnthalpy::CalculateScalar()
     if (GetPhaseIndex() == 0 || (lnPhi_ != nullptr && lnPhi_->MolecularOnly(x))) {
         h = pengRobinson_ != nullptr ? pengRobinson_->CalculateScalar() : 0.0;
         for (int i = 0; i < n; ++i) h += x[i] * (IdealGas(i, T) + igOffset_[i]);
+    } else if (LiquidOfLnPhi(x)) {
+        TOVProperty* lnPhi = package_->GetStdProperty(kStdLnFugacityCoefficient);
+        const double* slope = lnPhi != nullptr ? lnPhi->CalculateVectorDT() : nullptr;
+        // The slope moved the package's temperature there and back.
+        RefreshStamps(kDependsOnState);
+        if (slope == nullptr) return scalarResult_ = kUndefinedValue;
+        for (int i = 0; i < n; ++i) {
+            if (x[i] == 0.0) continue;
+            if (!IsUsableValue(slope[i])) return scalarResult_ = kUndefinedValue;
+            h += x[i] * (IdealGas(i, T) + igOffset_[i] - kGasConstant * T * T * slope[i]);
+        }
     } else {
         h = HeatOfAbsorption(x);
         for (int i = 0; i < n; ++i) h += x[i] * LiquidEnthalpy(i, T);

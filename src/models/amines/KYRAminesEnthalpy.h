@@ -36,6 +36,9 @@ public:
 protected:
     int CompoundCount() const { return n_; }
     int CasIndex() const { return casIndex_; }
+    // A liquid of composition x whose H is the ideal gas's less
+    // R T^2 sum x_i d ln phi_i/dT of the package's own ln phi.
+    virtual bool LiquidOfLnPhi(const double*) { return false; }
 
 private:
     void PrepareTables();

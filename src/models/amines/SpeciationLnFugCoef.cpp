@@ -130,6 +130,12 @@ void SpeciationLnFugCoef::SetUpSpeciation()
     setUp_ = true;
 }
 
+bool SpeciationLnFugCoef::MolecularOnly(const double* x)
+{
+    if (!setUp_) RedoSetUp();
+    return setUp_ && !model_.HoldsRole(x, SpeciationModel::kBaseRole);
+}
+
 double* SpeciationLnFugCoef::CalculateVector()
 {
     double* out = values_.get();

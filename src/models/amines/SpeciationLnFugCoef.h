@@ -45,6 +45,9 @@ public:
     SpeciationReactionList* Definition() const;
     SpeciationSolver* Solver() const;
     bool IsSetUp() const { return setUp_; }
+    // A liquid of composition x without a base: no reaction runs, its ln phi
+    // is ln gamma plus the pure-liquid reference.
+    bool MolecularOnly(const double* x);
     // Evaluations whose set-up or solve threw and kept the values held.
     int FailedEvaluations() const { return failedEvaluations_; }
 

@@ -122,6 +122,14 @@ bool SpeciationModel::HasKnownCompound(std::string_view name) const
     return false;
 }
 
+bool SpeciationModel::HoldsRole(const double* x, int role) const
+{
+    for (int i = 0; i < compoundCount; ++i)
+        if (x[i] != 0.0 && knownIndex[i] != kAbsent && (known[static_cast<size_t>(knownIndex[i])].roles & role) != 0)
+            return true;
+    return false;
+}
+
 void SpeciationModel::ResetKnownCompounds()
 {
     for (BuiltInCompound& k : known) k.ResetToDefaults();

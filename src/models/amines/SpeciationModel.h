@@ -79,6 +79,8 @@ public:
     // Known compound of a short name without regard to ASCII case; -12321 when none.
     int FindKnownCompound(std::string_view name) const;
     bool HasKnownCompound(std::string_view name) const;
+    // A compound of the role (kBaseRole ...) present in x.
+    bool HoldsRole(const double* x, int role) const;
     void ResetKnownCompounds();
 
     // The user's "Amine_v", "Amine_es", "Amine_lnK_Rxn", "Amine_NRTL",

@@ -961,6 +961,10 @@ const char* const kLnFRoute =
 const char* const kLiquidSOfH =
     "the liquid's S is its H / T, the package's rule: with H above 0 and rising, S falls with T and takes the PT "
     "result's value again at another temperature, where the PS result is the PT result";
+const char* const kMeaAlpha =
+    "the Mathias-Copeman alpha fitted to monoethanolamine's vapour pressure gives a'' < 0 at 250-310 K: the pure "
+    "liquid's H falls by 9.4 MJ/kmol from 250 to 300 K at 432 kPa, following its own ln phi within 0.4 kJ/kmol, so "
+    "H and S take the PT result's values at a second temperature";
 const KnownException kKnownExceptions[] = {
     {"*", "a read answers otherwise after reads of other objects",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
@@ -987,6 +991,8 @@ const KnownException kKnownExceptions[] = {
      "below about Tr 0.3 the reduced-density Z equation has no low-density root and its vapour lands on a dense one: "
      "the vapour's residual H (the 3 K Phi term, K ~ Tr^-3) falls with T, 11,327 at 90 K to -3,268 kJ/kmol at 120 K",
      11},
+    {"Ge_Peng-Robinson", "PH at the PT result's H: another temperature of the same H", kMeaAlpha, 127},
+    {"Ge_Peng-Robinson", "PS at the PT result's S: another temperature of the same S", kMeaAlpha, 127},
     {"MargulesU5", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 29},
     {"S2", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 13},
 };

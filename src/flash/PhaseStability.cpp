@@ -1010,8 +1010,9 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         if (!Present(u) || splitFlags_[u] == 1) continue;
         SetPureTrial(u);
         double sumW = 0.0;
-        const double distance =
-            LiquidSeedDistance(trial_->CompositionData(), referenceType_ == kVapour ? &sumW : nullptr);
+        // The pure trial's ln W are the logarithms of its fractions.
+        const double distance = LiquidSeedDistance(trial_->CompositionData(),
+                                                   referenceType_ == kVapour ? &sumW : nullptr, lnW_.data());
         const bool descends = sumW > 1.0 + kResultUndercutTolerance;
         if (!(distance < -kResultUndercutTolerance) && !descends) continue;
         if (debug)
@@ -1126,7 +1127,7 @@ double PhaseStability::TangentPlaneDistance(const double* y, int phaseType, int 
     return distance;
 }
 
-double PhaseStability::LiquidSeedDistance(const double* y, double* sumW)
+double PhaseStability::LiquidSeedDistance(const double* y, double* sumW, const double* lnY)
 {
     if (sumW != nullptr) *sumW = 0.0;
     TOVPropertyPackage* package = access_ != nullptr ? access_->GetPackage() : nullptr;
@@ -1145,7 +1146,7 @@ double PhaseStability::LiquidSeedDistance(const double* y, double* sumW)
     if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n_)) return 0.0;
     double distance = 0.0;
     for (int i = 0; i < n_; ++i)
-        if (y[i] > 0.0) distance += y[i] * (std::log(y[i]) + lnPhi[i] - d_[i]);
+        if (y[i] > 0.0) distance += y[i] * ((lnY != nullptr ? lnY[i] : std::log(y[i])) + lnPhi[i] - d_[i]);
     // The sum decides only where the distance does not.
     if (sumW != nullptr && !(distance < -kResultUndercutTolerance))
         for (int i = 0; i < n_; ++i)

@@ -119,8 +119,8 @@ public:
     // one solve where the model gives it so; with sumW, the sum of W its
     // first substitution step gives where the distance lies above
     // -kResultUndercutTolerance (else 0, and 0 where the distance is not
-    // its own).
-    double LiquidSeedDistance(const double* y, double* sumW = nullptr);
+    // its own). lnY, when given, holds ln y_i of each y_i above 0.
+    double LiquidSeedDistance(const double* y, double* sumW = nullptr, const double* lnY = nullptr);
 
     // Points the tester at a record it does not own (an owned one is freed).
     void SetSettings(StabTestSettings* settings);

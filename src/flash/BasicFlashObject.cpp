@@ -726,16 +726,27 @@ void BasicFlashObject::GatherResultTesters(ResultTesters& testers) const
     GatherTesters(*this, testers, 2);
 }
 
+namespace {
+
+// The testers a check was given, else those gathered into own.
+const BasicFlashObject::ResultTesters& GivenOrGathered(const BasicFlashObject& flash,
+                                                       const BasicFlashObject::ResultTesters* given,
+                                                       BasicFlashObject::ResultTesters& own)
+{
+    if (given != nullptr) return *given;
+    flash.GatherResultTesters(own);
+    return own;
+}
+
+}  // namespace
+
 std::string BasicFlashObject::ResultProblem(const FlashFluid& fluid, const FlashResultSpec& spec,
                                             const ResultTesters* testers)
 {
     if (PkgAccess() == nullptr) return std::string();
     ResultTesters own;
-    if (testers == nullptr) {
-        GatherResultTesters(own);
-        testers = &own;
-    }
-    return FlashResultProblem(fluid, *PkgAccess(), spec, testers->list, testers->count);
+    const ResultTesters& t = GivenOrGathered(*this, testers, own);
+    return FlashResultProblem(fluid, *PkgAccess(), spec, t.list, t.count);
 }
 
 std::string BasicFlashObject::ResultUndercut(const FlashFluid& fluid, std::string* untested,
@@ -743,11 +754,8 @@ std::string BasicFlashObject::ResultUndercut(const FlashFluid& fluid, std::strin
 {
     if (PkgAccess() == nullptr) return std::string();
     ResultTesters own;
-    if (testers == nullptr) {
-        GatherResultTesters(own);
-        testers = &own;
-    }
-    return FlashResultUndercut(fluid, *PkgAccess(), testers->list, testers->count, untested);
+    const ResultTesters& t = GivenOrGathered(*this, testers, own);
+    return FlashResultUndercut(fluid, *PkgAccess(), t.list, t.count, untested);
 }
 
 double BasicFlashObject::SpecificationTolerance(int id, double target)

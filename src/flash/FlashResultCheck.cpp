@@ -338,13 +338,14 @@ void NearPureTrials::Evaluate(FlashPkgAccess& access, const double* z, int n, do
     }
     const double lnMain = lnMain_;
     const double lnRest = lnRest_;
-    // A trial's row from its ln phi, usable when every compound it holds has one.
-    const auto keep = [&](int c, int type, const double* lnPhi) {
+    // A trial's row from its ln phi, usable when every compound it holds
+    // (w, its fractions) has one.
+    const auto keep = [&](int c, int type, const double* w, const double* lnPhi) {
         const size_t k = static_cast<size_t>(2 * c + type);
         double* row = lnF_.data() + k * static_cast<size_t>(n);
         bool usable = true;
         for (int i = 0; i < n && usable; ++i) {
-            const double wi = Fraction(c, i);
+            const double wi = w[i];
             if (!(wi > 0.0)) {
                 row[i] = 0.0;
                 continue;
@@ -375,8 +376,9 @@ void NearPureTrials::Evaluate(FlashPkgAccess& access, const double* z, int n, do
     if (together) {
         for (int k = 0; k < count; ++k) {
             const int c = rowCompound_[static_cast<size_t>(k)];
-            keep(c, FlashPhase::kTypeVapour, rowVapour_.data() + static_cast<std::ptrdiff_t>(k) * n);
-            keep(c, FlashPhase::kTypeLiquid, rowLiquid_.data() + static_cast<std::ptrdiff_t>(k) * n);
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(k) * n;
+            keep(c, FlashPhase::kTypeVapour, rows_.data() + at, rowVapour_.data() + at);
+            keep(c, FlashPhase::kTypeLiquid, rows_.data() + at, rowLiquid_.data() + at);
         }
         if (package != nullptr && !failureNoted) package->ClearModelFailure();
         valid_ = true;
@@ -396,8 +398,8 @@ void NearPureTrials::Evaluate(FlashPkgAccess& access, const double* z, int n, do
             both = false;
         }
         if (both) {
-            keep(c, FlashPhase::kTypeVapour, vapour);
-            keep(c, FlashPhase::kTypeLiquid, liquid);
+            keep(c, FlashPhase::kTypeVapour, w_.data(), vapour);
+            keep(c, FlashPhase::kTypeLiquid, w_.data(), liquid);
             continue;
         }
         for (int type : {FlashPhase::kTypeVapour, FlashPhase::kTypeLiquid}) {
@@ -407,7 +409,7 @@ void NearPureTrials::Evaluate(FlashPkgAccess& access, const double* z, int n, do
             } catch (...) {
                 lnPhi = nullptr;  // no root of that kind there: no trial of it
             }
-            if (lnPhi != nullptr) keep(c, type, lnPhi);
+            if (lnPhi != nullptr) keep(c, type, w_.data(), lnPhi);
         }
     }
     if (package != nullptr && !failureNoted) package->ClearModelFailure();

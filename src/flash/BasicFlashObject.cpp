@@ -706,34 +706,56 @@ double BasicFlashObject::CompositionIndex(const double* x, double fraction)
     return Bookkeeper().CompositionIndex(x, fraction);
 }
 
-std::string BasicFlashObject::ResultProblem(const FlashFluid& fluid, const FlashResultSpec& spec)
-{
-    return PkgAccess() != nullptr ? FlashResultProblem(fluid, *PkgAccess(), spec) : std::string();
-}
-
 namespace {
 
-constexpr int kMostCoveringTesters = 8;
-
-// The stability testers of the flash and of its helpers, a few levels down:
-// whichever of them tested the result last may have covered it.
-void GatherTesters(const BasicFlashObject& flash, const PhaseStability** testers, int& count, int depth)
+// Whichever of the testers tested the result last may have covered it.
+void GatherTesters(const BasicFlashObject& flash, BasicFlashObject::ResultTesters& testers, int depth)
 {
-    if (count < kMostCoveringTesters && flash.TesterIfMade() != nullptr) testers[count++] = flash.TesterIfMade();
+    if (testers.count < BasicFlashObject::ResultTesters::kMost && flash.TesterIfMade() != nullptr)
+        testers.list[testers.count++] = flash.TesterIfMade();
     if (depth == 0) return;
     for (int i = 0; i < flash.HelperCount(); ++i)
-        if (const BasicFlashObject* helper = flash.Helper(i)) GatherTesters(*helper, testers, count, depth - 1);
+        if (const BasicFlashObject* helper = flash.Helper(i)) GatherTesters(*helper, testers, depth - 1);
 }
 
 }  // namespace
 
-std::string BasicFlashObject::ResultUndercut(const FlashFluid& fluid, std::string* untested)
+void BasicFlashObject::GatherResultTesters(ResultTesters& testers) const
+{
+    testers.count = 0;
+    GatherTesters(*this, testers, 2);
+}
+
+namespace {
+
+// The testers a check was given, else those gathered into own.
+const BasicFlashObject::ResultTesters& GivenOrGathered(const BasicFlashObject& flash,
+                                                       const BasicFlashObject::ResultTesters* given,
+                                                       BasicFlashObject::ResultTesters& own)
+{
+    if (given != nullptr) return *given;
+    flash.GatherResultTesters(own);
+    return own;
+}
+
+}  // namespace
+
+std::string BasicFlashObject::ResultProblem(const FlashFluid& fluid, const FlashResultSpec& spec,
+                                            const ResultTesters* testers)
 {
     if (PkgAccess() == nullptr) return std::string();
-    const PhaseStability* testers[kMostCoveringTesters] = {};
-    int count = 0;
-    GatherTesters(*this, testers, count, 2);
-    return FlashResultUndercut(fluid, *PkgAccess(), testers, count, untested);
+    ResultTesters own;
+    const ResultTesters& t = GivenOrGathered(*this, testers, own);
+    return FlashResultProblem(fluid, *PkgAccess(), spec, t.list, t.count);
+}
+
+std::string BasicFlashObject::ResultUndercut(const FlashFluid& fluid, std::string* untested,
+                                             const ResultTesters* testers)
+{
+    if (PkgAccess() == nullptr) return std::string();
+    ResultTesters own;
+    const ResultTesters& t = GivenOrGathered(*this, testers, own);
+    return FlashResultUndercut(fluid, *PkgAccess(), t.list, t.count, untested);
 }
 
 double BasicFlashObject::SpecificationTolerance(int id, double target)

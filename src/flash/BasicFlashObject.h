@@ -109,12 +109,24 @@ public:
     virtual void LetSettingInInnerFlashes(int id, double value);
     // Why the result the fluid holds is no usable one ("" when it is): the
     // entry asks before it answers success (FlashResultCheck.h).
-    virtual std::string ResultProblem(const FlashFluid& fluid, const FlashResultSpec& spec);
+    // Both checks read what the stability testers of the flash and of its
+    // helpers (a few levels down) last tested: testers, when given, holds
+    // them as GatherResultTesters found them for this result; else each
+    // check gathers them itself.
+    struct ResultTesters {
+        static constexpr int kMost = 8;
+        const PhaseStability* list[kMost] = {};
+        int count = 0;
+    };
+    void GatherResultTesters(ResultTesters& testers) const;
+    virtual std::string ResultProblem(const FlashFluid& fluid, const FlashResultSpec& spec,
+                                      const ResultTesters* testers = nullptr);
     // Which near-pure trial phase lies below the tangent plane of the result
     // the fluid holds ("" when none does): the entry's warning that a
     // success is a local equilibrium (FlashResultCheck.h); untested, when
     // given, what leaves a result without a liquid untested against one.
-    virtual std::string ResultUndercut(const FlashFluid& fluid, std::string* untested = nullptr);
+    virtual std::string ResultUndercut(const FlashFluid& fluid, std::string* untested = nullptr,
+                                       const ResultTesters* testers = nullptr);
     // How closely this flash's loop meets a fixed enthalpy (8), entropy (9)
     // or molar volume (2) of target: the check's tolerance for it.
     virtual double SpecificationTolerance(int id, double target);

@@ -153,7 +153,8 @@ double FluidGibbsPerRT(FlashFluid& fluid, FlashPkgAccess& access, const double* 
     return G;
 }
 
-std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, const FlashResultSpec& spec)
+std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, const FlashResultSpec& spec,
+                               const PhaseStability* const* testers, int testerCount)
 {
     const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     if (feed == nullptr) return std::string();
@@ -226,9 +227,14 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
     for (int j = 0; j < count; ++j) {
         if (solid[j]) continue;  // a solid's fugacity is no ln phi of the fluid model
         FlashPhase& phase = const_cast<FlashPhase&>(*present[j]);
-        const int selector = phase.Configuration() == 2 ? 2 : 0;
-        const double* lnPhi = access.CalcLnFugCoef(phase.PhaseType(), phase.ResultCache(), phase.Pressure(),
-                                                   phase.Temperature(), selector, phase.CompositionData());
+        const double* lnPhi = nullptr;
+        for (int k = 0; k < testerCount && lnPhi == nullptr; ++k)
+            if (testers[k] != nullptr) lnPhi = testers[k]->CoveredLnPhi(phase);
+        if (lnPhi == nullptr) {
+            const int selector = phase.Configuration() == 2 ? 2 : 0;
+            lnPhi = access.CalcLnFugCoef(phase.PhaseType(), phase.ResultCache(), phase.Pressure(),
+                                         phase.Temperature(), selector, phase.CompositionData());
+        }
         if (lnPhi == nullptr) return std::string();  // a model without ln phi: nothing to compare
         // Not one value: the model has no root of the phase's kind at its
         // state, and the result holds a phase that is none.
@@ -296,6 +302,11 @@ void NearPureTrials::Allocate(int n)
     z_.assign(count, 0.0);
     w_.assign(count, 0.0);
     both_.assign(2 * count, 0.0);
+    const size_t together = n_ <= kMostTogether ? count : 0;
+    rows_.assign(together * together, 0.0);
+    rowVapour_.assign(together * together, 0.0);
+    rowLiquid_.assign(together * together, 0.0);
+    rowCompound_.assign(together, 0);
     lnF_.assign(2 * count * count, 0.0);
     usable_.assign(2 * count, 0);
     distances_.assign(2 * count, 0.0);
@@ -318,16 +329,23 @@ void NearPureTrials::Evaluate(FlashPkgAccess& access, const double* z, int n, do
     rest_ = present > 1 ? (1.0 - kResultTrialFraction) / (present - 1) : 0.0;
     TOVPropertyPackage* package = access.GetPackage();
     const bool failureNoted = package != nullptr && !package->ModelFailureText().empty();
-    // Every trial's fractions are main_ or rest_: their logarithms once.
-    const double lnMain = std::log(main_);
-    const double lnRest = present > 1 ? std::log(rest_) : 0.0;
-    // A trial's row from its ln phi, usable when every compound it holds has one.
-    const auto keep = [&](int c, int type, const double* lnPhi) {
+    // Every trial's fractions are main_ or rest_: their logarithms once per
+    // count of the feed's compounds.
+    if (present != lnPresent_) {
+        lnMain_ = std::log(main_);
+        lnRest_ = present > 1 ? std::log(rest_) : 0.0;
+        lnPresent_ = present;
+    }
+    const double lnMain = lnMain_;
+    const double lnRest = lnRest_;
+    // A trial's row from its ln phi, usable when every compound it holds
+    // (w, its fractions) has one.
+    const auto keep = [&](int c, int type, const double* w, const double* lnPhi) {
         const size_t k = static_cast<size_t>(2 * c + type);
         double* row = lnF_.data() + k * static_cast<size_t>(n);
         bool usable = true;
         for (int i = 0; i < n && usable; ++i) {
-            const double wi = w_[static_cast<size_t>(i)];
+            const double wi = w[i];
             if (!(wi > 0.0)) {
                 row[i] = 0.0;
                 continue;
@@ -337,10 +355,38 @@ void NearPureTrials::Evaluate(FlashPkgAccess& access, const double* z, int n, do
         }
         usable_[k] = usable ? 1 : 0;
     };
+    // Every trial from one evaluation at the state where the model gives
+    // them so; otherwise each on its own below.
+    int count = 0;
+    const bool rows = !rowCompound_.empty();
+    for (int c = 0; c < n; ++c) {
+        usable_[static_cast<size_t>(2 * c)] = usable_[static_cast<size_t>(2 * c + 1)] = 0;
+        if (!(z[c] > 0.0) || !rows) continue;
+        double* w = rows_.data() + static_cast<std::ptrdiff_t>(count) * n;
+        for (int i = 0; i < n; ++i) w[i] = Fraction(c, i);
+        rowCompound_[static_cast<size_t>(count++)] = c;
+    }
+    bool together = false;
+    try {
+        together = count > 0 && access.CalcLnFugCoefOfBothTypes(P, T, selector, count, n, rows_.data(),
+                                                                rowVapour_.data(), rowLiquid_.data());
+    } catch (...) {
+        together = false;
+    }
+    if (together) {
+        for (int k = 0; k < count; ++k) {
+            const int c = rowCompound_[static_cast<size_t>(k)];
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(k) * n;
+            keep(c, FlashPhase::kTypeVapour, rows_.data() + at, rowVapour_.data() + at);
+            keep(c, FlashPhase::kTypeLiquid, rows_.data() + at, rowLiquid_.data() + at);
+        }
+        if (package != nullptr && !failureNoted) package->ClearModelFailure();
+        valid_ = true;
+        return;
+    }
     double* vapour = both_.data();
     double* liquid = both_.data() + n;
     for (int c = 0; c < n; ++c) {
-        usable_[static_cast<size_t>(2 * c)] = usable_[static_cast<size_t>(2 * c + 1)] = 0;
         if (!(z[c] > 0.0)) continue;
         for (int i = 0; i < n; ++i) w_[static_cast<size_t>(i)] = Fraction(c, i);
         // Both kinds from one solve where the model gives them so; a model
@@ -352,8 +398,8 @@ void NearPureTrials::Evaluate(FlashPkgAccess& access, const double* z, int n, do
             both = false;
         }
         if (both) {
-            keep(c, FlashPhase::kTypeVapour, vapour);
-            keep(c, FlashPhase::kTypeLiquid, liquid);
+            keep(c, FlashPhase::kTypeVapour, w_.data(), vapour);
+            keep(c, FlashPhase::kTypeLiquid, w_.data(), liquid);
             continue;
         }
         for (int type : {FlashPhase::kTypeVapour, FlashPhase::kTypeLiquid}) {
@@ -363,7 +409,7 @@ void NearPureTrials::Evaluate(FlashPkgAccess& access, const double* z, int n, do
             } catch (...) {
                 lnPhi = nullptr;  // no root of that kind there: no trial of it
             }
-            if (lnPhi != nullptr) keep(c, type, lnPhi);
+            if (lnPhi != nullptr) keep(c, type, w_.data(), lnPhi);
         }
     }
     if (package != nullptr && !failureNoted) package->ClearModelFailure();

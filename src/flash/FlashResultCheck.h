@@ -73,8 +73,10 @@ inline constexpr double kResultVolumeTolerance = 1e-3;
 double SpecificationTolerance(int id, double target, double secondTolerance);
 
 // "" when the fluid's result passes; otherwise what it fails, for the
-// flash's message.
-std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, const FlashResultSpec& spec);
+// flash's message. A phase one of the testers last tested alone at its state
+// takes its ln phi from that test (PhaseStability::CoveredLnPhi).
+std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, const FlashResultSpec& spec,
+                               const PhaseStability* const* testers = nullptr, int testerCount = 0);
 
 // Sum over the present fluid phases of beta x (ln x + ln phi) of the feed's
 // compounds (z > 0), per RT; kNotSetValue where a phase has no usable ln phi
@@ -143,6 +145,14 @@ private:
     std::vector<double> z_;
     std::vector<double> w_;
     std::vector<double> both_;  // a trial composition's vapour and liquid ln phi
+    // The trials of the feed's compounds, one row each, evaluated together
+    // where the feed has at most kMostTogether compounds (the rows are n x n).
+    static constexpr int kMostTogether = 12;
+    std::vector<double> rows_, rowVapour_, rowLiquid_;
+    std::vector<int> rowCompound_;
+    // ln of main_ and rest_ for the feed's count of compounds lnPresent_.
+    int lnPresent_ = -1;
+    double lnMain_ = 0.0, lnRest_ = 0.0;
     std::vector<double> lnF_;  // per trial: ln w + ln phi of each compound
     std::vector<char> usable_;
     std::vector<double> distances_;

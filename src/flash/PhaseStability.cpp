@@ -146,6 +146,8 @@ void PhaseStability::Allocate(int n)
         splitFlags_.assign(count, 1);
         coveredX_.assign(count, 0.0);
         coveredPlane_.assign(count, 0.0);
+        referenceLnPhi_.assign(count, 0.0);
+        coveredLnPhi_.assign(count, 0.0);
         plane_.assign(count, 0.0);
         trials_.Allocate(n);
         seeds_.assign(2 * count, 0);
@@ -174,6 +176,8 @@ void PhaseStability::Allocate(int n)
         splitFlags_ = {};
         coveredX_ = {};
         coveredPlane_ = {};
+        referenceLnPhi_ = {};
+        coveredLnPhi_ = {};
         plane_ = {};
         trials_.Allocate(0);
         seeds_ = {};
@@ -333,6 +337,7 @@ void PhaseStability::PrepareReferencePhase()
     const double* x = reference->CompositionData();
     const double* lnPhi = access_->CalcLnFugCoef(referenceType_, nullptr, P_, T_, Selector(*reference), x);
     if (lnPhi == nullptr) return;  // no fugacity model: nothing to test against
+    std::copy(lnPhi, lnPhi + n_, referenceLnPhi_.begin());
     referenceComposition_ = x;
     referenceSelector_ = Selector(*reference);
     planeUsable_ = true;
@@ -533,8 +538,13 @@ void PhaseStability::KeepCoverage(Variant variant, bool prepared, int status)
     coveredP_ = P_;
     coveredT_ = T_;
     coveredType_ = referenceType_;
+    coveredSelector_ = referenceSelector_;
+    coveredClampStart_ = FlashOptions().clampStart;
+    coveredClampLimit_ = FlashOptions().clampLimit;
+    coveredBlend_ = FlashOptions().idealBlendFactor;
     std::copy(referenceComposition_, referenceComposition_ + n_, coveredX_.begin());
     std::copy(d_.begin(), d_.end(), coveredPlane_.begin());
+    std::copy(referenceLnPhi_.begin(), referenceLnPhi_.end(), coveredLnPhi_.begin());
 }
 
 bool PhaseStability::CoversPhase(const FlashPhase& phase) const
@@ -550,6 +560,17 @@ bool PhaseStability::CoversPhase(const FlashPhase& phase) const
 const double* PhaseStability::CoveredPlane(const FlashPhase& phase) const
 {
     return CoversPhase(phase) ? coveredPlane_.data() : nullptr;
+}
+
+const double* PhaseStability::CoveredLnPhi(const FlashPhase& phase) const
+{
+    const bool sameOptions = FlashOptions().clampStart == coveredClampStart_ &&
+                             FlashOptions().clampLimit == coveredClampLimit_ &&
+                             FlashOptions().idealBlendFactor == coveredBlend_;
+    return sameOptions && phase.PhaseType() == coveredType_ && Selector(phase) == coveredSelector_ &&
+                   CoversPhase(phase)
+               ? coveredLnPhi_.data()
+               : nullptr;
 }
 
 void PhaseStability::Record(double sumW)
@@ -989,8 +1010,9 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         if (!Present(u) || splitFlags_[u] == 1) continue;
         SetPureTrial(u);
         double sumW = 0.0;
-        const double distance =
-            LiquidSeedDistance(trial_->CompositionData(), referenceType_ == kVapour ? &sumW : nullptr);
+        // The pure trial's ln W are the logarithms of its fractions.
+        const double distance = LiquidSeedDistance(trial_->CompositionData(),
+                                                   referenceType_ == kVapour ? &sumW : nullptr, lnW_.data());
         const bool descends = sumW > 1.0 + kResultUndercutTolerance;
         if (!(distance < -kResultUndercutTolerance) && !descends) continue;
         if (debug)
@@ -1105,7 +1127,7 @@ double PhaseStability::TangentPlaneDistance(const double* y, int phaseType, int 
     return distance;
 }
 
-double PhaseStability::LiquidSeedDistance(const double* y, double* sumW)
+double PhaseStability::LiquidSeedDistance(const double* y, double* sumW, const double* lnY)
 {
     if (sumW != nullptr) *sumW = 0.0;
     TOVPropertyPackage* package = access_ != nullptr ? access_->GetPackage() : nullptr;
@@ -1124,7 +1146,7 @@ double PhaseStability::LiquidSeedDistance(const double* y, double* sumW)
     if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n_)) return 0.0;
     double distance = 0.0;
     for (int i = 0; i < n_; ++i)
-        if (y[i] > 0.0) distance += y[i] * (std::log(y[i]) + lnPhi[i] - d_[i]);
+        if (y[i] > 0.0) distance += y[i] * ((lnY != nullptr ? lnY[i] : std::log(y[i])) + lnPhi[i] - d_[i]);
     // The sum decides only where the distance does not.
     if (sumW != nullptr && !(distance < -kResultUndercutTolerance))
         for (int i = 0; i < n_; ++i)

@@ -119,8 +119,8 @@ public:
     // one solve where the model gives it so; with sumW, the sum of W its
     // first substitution step gives where the distance lies above
     // -kResultUndercutTolerance (else 0, and 0 where the distance is not
-    // its own).
-    double LiquidSeedDistance(const double* y, double* sumW = nullptr);
+    // its own). lnY, when given, holds ln y_i of each y_i above 0.
+    double LiquidSeedDistance(const double* y, double* sumW = nullptr, const double* lnY = nullptr);
 
     // Points the tester at a record it does not own (an owned one is freed).
     void SetSettings(StabTestSettings* settings);
@@ -140,6 +140,11 @@ public:
     // alone, at its state and composition, and ended stable; else null. The
     // result check takes it rather than evaluate the phase again.
     const double* CoveredPlane(const FlashPhase& phase) const;
+    // The ln phi that plane was made of, where the phase is also of the
+    // test's phase type and configuration and the ln phi options are those
+    // it was evaluated with (the evaluation the result check would make);
+    // else null.
+    const double* CoveredLnPhi(const FlashPhase& phase) const;
     // The near-pure trials the latest test evaluated (a full one that its
     // guesses found stable), when they are of feed z at P and T in that
     // configuration; else null.
@@ -247,6 +252,11 @@ protected:
     bool coverageValid_ = false;
     std::vector<double> coveredX_;
     std::vector<double> coveredPlane_;
+    std::vector<double> referenceLnPhi_;  // the reference's ln phi, as evaluated
+    std::vector<double> coveredLnPhi_;
+    int coveredSelector_ = 0;
+    // The process options the covered ln phi was evaluated with.
+    double coveredClampStart_ = 0.0, coveredClampLimit_ = 0.0, coveredBlend_ = 0.0;
     double coveredP_ = 0.0;
     double coveredT_ = 0.0;
     int coveredType_ = -1;

@@ -111,4 +111,44 @@ INSTANTIATE_TEST_SUITE_P(
                                   100000.0}),
     [](const ::testing::TestParamInfo<HistoryCase>& info) { return std::string(info.param.label); });
 
+// The result checks read what the flash's stability test kept of its state
+// (the tested phase's ln phi, the near-pure trials of the feed), the cubic
+// ln phi what it evaluated last: nothing kept of the flash between is read
+// for the repeated one. A compound the feed lacks has no trial.
+INSTANTIATE_TEST_SUITE_P(
+    KeptTrials, FlashHistory,
+    ::testing::Values(HistoryCase{"OneLiquid",
+                                  "Peng-Robinson",
+                                  {"n-Hexane", "n-Heptane", "n-Octane"},
+                                  {0.3, 0.4, 0.3},
+                                  300.0,
+                                  101.325,
+                                  300.01,
+                                  101.325},
+                      HistoryCase{"OneLiquidCompoundAbsent",
+                                  "Peng-Robinson",
+                                  {"Methane", "n-Hexane", "n-Heptane", "n-Octane"},
+                                  {0.0, 0.3, 0.4, 0.3},
+                                  300.0,
+                                  101.325,
+                                  305.0,
+                                  101.325},
+                      HistoryCase{"VapourAndLiquid",
+                                  "Peng-Robinson",
+                                  {"Methane", "n-Butane", "n-Decane"},
+                                  {0.5, 0.2, 0.3},
+                                  300.0,
+                                  3000.0,
+                                  300.01,
+                                  3000.0},
+                      HistoryCase{"OneVapour",
+                                  "SRK",
+                                  {"Methane", "Ethane", "Propane"},
+                                  {0.8, 0.15, 0.05},
+                                  300.0,
+                                  2000.0,
+                                  295.0,
+                                  2000.0}),
+    [](const ::testing::TestParamInfo<HistoryCase>& info) { return std::string(info.param.label); });
+
 }  // namespace flashhistory

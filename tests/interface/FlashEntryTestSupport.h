@@ -62,8 +62,14 @@ public:
         return code;
     }
     // Its split is made up, not found: the entry's plumbing is what it probes.
-    std::string ResultProblem(const FlashFluid&, const FlashResultSpec&) override { return std::string(); }
-    std::string ResultUndercut(const FlashFluid&, std::string*) override { return std::string(); }
+    std::string ResultProblem(const FlashFluid&, const FlashResultSpec&, const ResultTesters*) override
+    {
+        return std::string();
+    }
+    std::string ResultUndercut(const FlashFluid&, std::string*, const ResultTesters*) override
+    {
+        return std::string();
+    }
 
     int code = 0;
     bool throwOnRun = false;

@@ -532,6 +532,9 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     // that are reported and mixed) must hold the feed in distinct phases and,
     // unless the flash calls it unconverged, be an equilibrium.
     const bool keepsResult = code >= 0 || (!restored && IsReportedFailure(code));
+    // The checks read the testers' latest tests: gathered once for both.
+    BasicFlashObject::ResultTesters testers;
+    if (keepsResult) flash->GatherResultTesters(testers);
     if (keepsResult) {
         FlashResultSpec spec{code != kFlashIterationLimit, code >= 0 ? specifiedFraction : kNoVapourFraction};
         spec.saturation = code >= 0 && IsSaturationKind(flashType);
@@ -542,7 +545,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
             spec.targets[k] = targets[k];
             spec.targets[k].tolerance = flash->SpecificationTolerance(targets[k].id, targets[k].value);
         }
-        if (const std::string problem = flash->ResultProblem(fluid, spec); !problem.empty()) {
+        if (const std::string problem = flash->ResultProblem(fluid, spec, &testers); !problem.empty()) {
             flash->SetErrorMessage("The flash's result is no usable one: " + problem);
             code = kFlashInconsistent;
         }
@@ -551,7 +554,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     // failure: it is the trial's, not the result's.
     std::string undercut, untested;
     if (code == kFlashOk && HeldToStability(kind)) {
-        undercut = flash->ResultUndercut(fluid, &untested);
+        undercut = flash->ResultUndercut(fluid, &untested, &testers);
         package->ClearModelFailure();
     }
     flash->SetReturnCode(code);

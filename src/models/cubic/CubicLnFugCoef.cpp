@@ -235,12 +235,13 @@ void CubicLnFugCoef::Evaluate(double* out, int n)
     const double* bRow = zFactor_->CoVolumes(n);
     const double* cRow = zFactor_->ConstantRow(Z::kSqrtAcRow, n);
     if (s == nullptr || al == nullptr || bRow == nullptr || cRow == nullptr) return;
-    QuadraticRuleLnPhi(out, n, Zv, amix, bmix, A, B, s, al, bRow, cRow, zFactor_->RootRecord());
+    QuadraticRuleLnPhi(out, n, Zv, amix, bmix, A, B, s, al, bRow, cRow, zFactor_->RootRecord(),
+                       owner_->GetCompositionSum());
 }
 
 void CubicLnFugCoef::QuadraticRuleLnPhi(double* out, int n, double Zv, double amix, double bmix, double A, double B,
                                         const double* s, const double* al, const double* bRow, const double* cRow,
-                                        const CubicZWork& r) const
+                                        const CubicZWork& r, double compositionSum) const
 {
     QuadraticLnPhiRoot t;
     // No root above the covolume: no ln phi, rather than a NaN kept as a value.
@@ -248,7 +249,7 @@ void CubicLnFugCoef::QuadraticRuleLnPhi(double* out, int n, double Zv, double am
         std::fill_n(out, n, -12321.0);
         return;
     }
-    const double S = family_.unscaledStar ? 1.0 : owner_->GetCompositionSum();
+    const double S = family_.unscaledStar ? 1.0 : compositionSum;
     const QuadraticLnPhiLimit limit(family_);
     // One loop per order of the sum's terms: the test stays out of the loop
     // that every ln phi of the flash runs.
@@ -262,13 +263,17 @@ void CubicLnFugCoef::QuadraticRuleLnPhi(double* out, int n, double Zv, double am
         fill(std::false_type{});
 }
 
+bool CubicLnFugCoef::TrialsApply(int n) const
+{
+    return owner_ != nullptr && zFactor_ != nullptr && !predictive_ && family_.excessGibbsClass == nullptr &&
+           !family_.exponentMixing && n > 0 && n <= Z::kMostTrialCompounds;
+}
+
 bool CubicLnFugCoef::SolveForTrial(int& n, double* s, double* al, Z::TrialSolve& solve)
 {
-    if (owner_ == nullptr || zFactor_ == nullptr || predictive_ || family_.excessGibbsClass != nullptr ||
-        family_.exponentMixing)
-        return false;
+    if (owner_ == nullptr) return false;
     n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
-    if (n <= 0 || n > Z::kMostTrialCompounds) return false;
+    if (!TrialsApply(n)) return false;
     if (!zFactor_->SolveAtPackageState(n, s, al, solve)) return false;
     // Evaluate's rows: the co-volumes of the sums and the sqrt(ac) row.
     return solve.coVolumes != nullptr && solve.sqrtAc != nullptr;
@@ -280,7 +285,20 @@ void CubicLnFugCoef::TrialLnPhi(int phaseType, int n, const Z::TrialSolve& solve
     CubicZWork r = solve.roots;
     const double Zt =
         SelectCubicZFactor(phaseType, solve.mode, solve.B, solve.amix, solve.bmix, owner_->GetTemperature(), r);
-    QuadraticRuleLnPhi(out, n, Zt, solve.amix, solve.bmix, solve.A, solve.B, s, al, solve.coVolumes, solve.sqrtAc, r);
+    QuadraticRuleLnPhi(out, n, Zt, solve.amix, solve.bmix, solve.A, solve.B, s, al, solve.coVolumes, solve.sqrtAc, r,
+                       solve.compositionSum);
+}
+
+void CubicLnFugCoef::TrialLnPhiOfBothTypes(int n, const Z::TrialSolve& solve, const double* s, const double* al,
+                                           double* vapour, double* liquid) const
+{
+    TrialLnPhi(0, n, solve, s, al, vapour);
+    if (solve.mode == 0 && solve.roots.rootCount == 1) {
+        // One real root: the liquid's pick is the same root, its values the same.
+        std::copy_n(vapour, n, liquid);
+        return;
+    }
+    TrialLnPhi(1, n, solve, s, al, liquid);
 }
 
 bool CubicLnFugCoef::LnPhiOfBothTypes(double* vapour, double* liquid)
@@ -289,13 +307,30 @@ bool CubicLnFugCoef::LnPhiOfBothTypes(double* vapour, double* liquid)
     double s[Z::kMostTrialCompounds], al[Z::kMostTrialCompounds];
     Z::TrialSolve solve;
     if (!SolveForTrial(n, s, al, solve)) return false;
-    TrialLnPhi(0, n, solve, s, al, vapour);
-    if (solve.mode == 0 && solve.roots.rootCount == 1) {
-        // One real root: the liquid's pick is the same root, its values the same.
-        std::copy_n(vapour, n, liquid);
-        return true;
+    TrialLnPhiOfBothTypes(n, solve, s, al, vapour, liquid);
+    return true;
+}
+
+bool CubicLnFugCoef::LnPhiOfBothTypesOf(int count, int n, const double* x, double* vapour, double* liquid)
+{
+    if (owner_ == nullptr || x == nullptr || count < 1 ||
+        n != std::min(owner_->GetCompoundCount(), GetCompoundArrayLength()) || !TrialsApply(n))
+        return false;
+    Z::TrialRows rows;
+    // Evaluate's rows, as SolveForTrial asks for them.
+    if (!zFactor_->TrialRowsAtPackageState(n, rows) || rows.coVolumes == nullptr || rows.sqrtAc == nullptr)
+        return false;
+    double s[Z::kMostTrialCompounds], al[Z::kMostTrialCompounds];
+    Z::TrialSolve solve;
+    for (int k = 0; k < count; ++k) {
+        const size_t at = static_cast<size_t>(k) * static_cast<size_t>(n);
+        const double* w = x + at;
+        // The sum the package keeps of a composition it is given.
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i) sum += w[i];
+        if (!zFactor_->SolveTrial(n, rows, w, sum, s, al, solve)) return false;
+        TrialLnPhiOfBothTypes(n, solve, s, al, vapour + at, liquid + at);
     }
-    TrialLnPhi(1, n, solve, s, al, liquid);
     return true;
 }
 

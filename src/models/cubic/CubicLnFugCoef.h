@@ -146,6 +146,7 @@ public:
     // other rules.
     bool LnPhiOfBothTypes(double* vapour, double* liquid) override;
     bool LnPhiOfType(int phaseType, double* out) override;
+    bool LnPhiOfBothTypesOf(int count, int n, const double* x, double* vapour, double* liquid) override;
 
 private:
     bool EnsureWorkspace(int n);
@@ -154,11 +155,16 @@ private:
     // A, B) with the rows s and sqrt(alpha) of its sums.
     void QuadraticRuleLnPhi(double* out, int n, double Zv, double amix, double bmix, double A, double B,
                             const double* s, const double* al, const double* bRow, const double* cRow,
-                            const CubicZWork& r) const;
+                            const CubicZWork& r, double compositionSum) const;
     // The one cubic solve at the package state that both trial entries read:
     // false where the family's rule is not the quadratic one or the state
     // has no usable rows; n is the compound count solved.
     bool SolveForTrial(int& n, double* s, double* al, CubicZFactor::TrialSolve& solve);
+    // SolveForTrial's conditions on the family and the compound count n.
+    bool TrialsApply(int n) const;
+    // Both types' values of one solved trial into vapour and liquid.
+    void TrialLnPhiOfBothTypes(int n, const CubicZFactor::TrialSolve& solve, const double* s, const double* al,
+                               double* vapour, double* liquid) const;
     // Phase type phaseType's root from the solved roots, as CalculateScalar
     // picks it (the pick may move a root of its copy), and its ln phi.
     void TrialLnPhi(int phaseType, int n, const CubicZFactor::TrialSolve& solve, const double* s, const double* al,

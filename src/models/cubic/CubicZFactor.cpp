@@ -372,51 +372,76 @@ CubicZFactor::Mixture CubicZFactor::ComputeMixture(int set)
 
 CubicZFactor::Mixture CubicZFactor::FinishMixture(int n, const double* x, double a, const double* b)
 {
+    return FinishMixture(n, x, a, b, owner_->GetCompositionSum());
+}
+
+CubicZFactor::Mixture CubicZFactor::FinishMixture(int n, const double* x, double a, const double* b,
+                                                  double compositionSum)
+{
     Mixture m;
     double bm = 0.0;
     if (b != nullptr)
         for (int i = 0; i < n; ++i) bm += x[i] * b[i];
     m.amix = a;
     m.bmix = bm;
-    const double RTS =
-        tov::kCubicR * (family_.unscaledStar ? 1.0 : owner_->GetCompositionSum()) * owner_->GetTemperature();
+    const double RTS = tov::kCubicR * (family_.unscaledStar ? 1.0 : compositionSum) * owner_->GetTemperature();
     m.A = m.amix * owner_->GetPressure() / (RTS * RTS);
     m.B = m.bmix * owner_->GetPressure() / RTS;
     return m;
 }
 
-bool CubicZFactor::SolveAtPackageState(int n, double* s, double* sqrtAlpha, TrialSolve& out)
+bool CubicZFactor::TrialRowsAtPackageState(int n, TrialRows& rows)
 {
     if (owner_ == nullptr || alpha_ == nullptr || !rootsReady_ || n <= 0 || n > kMostTrialCompounds ||
         family_.predictiveMixing || family_.exponentMixing || family_.excessGibbsClass != nullptr ||
         family_.statePairs != nullptr || (family_.keepSumsOnMixedSymmetry && MixedPaneSymmetry()) ||
         (resultCache_ && owner_->GetEvaluationHint() != nullptr))
         return false;
-    const double* x = owner_->GetComposition();
     const double* al = alpha_->CalculateVector();
-    if (x == nullptr || al == nullptr || owner_->GetCompoundCount() != n || owner_->GetStateArrayLength() != n ||
+    if (al == nullptr || owner_->GetCompoundCount() != n || owner_->GetStateArrayLength() != n ||
         static_cast<int>(s_.size()) != n || alpha_->GetCompoundArrayLength() < n)
         return false;
     const double* c = ConstantRow(kSqrtAcRow, n);
     if (c == nullptr) return false;
+    rows.sqrtAlpha = al;
+    rows.sqrtAc = c;
+    rows.pairs = PairFactors(n);
+    rows.triangle = pairTriangle_;
+    rows.coVolumes = CoVolumes(n);
+    rows.mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
+    return true;
+}
+
+bool CubicZFactor::SolveTrial(int n, const TrialRows& rows, const double* x, double compositionSum, double* s,
+                              double* sqrtAlpha, TrialSolve& out)
+{
+    if (n <= 0 || n > kMostTrialCompounds) return false;
     double d[kMostTrialCompounds];
-    QuadraticMixTerms(n, x, c, al, d, sqrtAlpha);
-    const double* g = PairFactors(n);
-    const double a = QuadraticMixSums(n, g, pairTriangle_, d, s);
-    const double* b = CoVolumes(n);
-    const Mixture m = FinishMixture(n, x, a, b);
+    QuadraticMixTerms(n, x, rows.sqrtAc, rows.sqrtAlpha, d, sqrtAlpha);
+    const double a = QuadraticMixSums(n, rows.pairs, rows.triangle, d, s);
+    const Mixture m = FinishMixture(n, x, a, rows.coVolumes, compositionSum);
     // CalculateScalar's marker of a mixture without attraction.
     if (m.amix == -12321.0) return false;
     out.amix = m.amix;
     out.bmix = m.bmix;
     out.A = m.A;
     out.B = m.B;
-    out.mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
-    out.sqrtAc = c;
-    out.coVolumes = b;
+    out.mode = rows.mode;
+    out.sqrtAc = rows.sqrtAc;
+    out.coVolumes = rows.coVolumes;
+    out.compositionSum = compositionSum;
     out.roots = roots_;
     SolveCubicZRoots(out.mode, m.A, m.B, out.roots);
     return true;
+}
+
+bool CubicZFactor::SolveAtPackageState(int n, double* s, double* sqrtAlpha, TrialSolve& out)
+{
+    TrialRows rows;
+    if (!TrialRowsAtPackageState(n, rows)) return false;
+    const double* x = owner_->GetComposition();
+    if (x == nullptr) return false;
+    return SolveTrial(n, rows, x, owner_->GetCompositionSum(), s, sqrtAlpha, out);
 }
 
 CubicZFactor::Mixture CubicZFactor::ComputeHuronVidalMixture(int n, const double* x, const double* sqrtAc,

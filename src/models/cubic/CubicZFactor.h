@@ -125,9 +125,27 @@ public:
         // The rows the sums read (b_i null where the table has none).
         const double* sqrtAc = nullptr;
         const double* coVolumes = nullptr;
+        // The composition's sum as the package sums it (ln phi scales by it).
+        double compositionSum = 0.0;
         CubicZWork roots;  // as solved, before a root is picked
     };
     bool SolveAtPackageState(int n, double* s, double* sqrtAlpha, TrialSolve& out);
+    // What SolveAtPackageState reads besides the composition, looked up once
+    // for several trial compositions at the package's temperature and
+    // pressure; false where it would refuse for any composition.
+    struct TrialRows {
+        const double* sqrtAlpha = nullptr;
+        const double* sqrtAc = nullptr;
+        const double* pairs = nullptr;
+        const double* coVolumes = nullptr;
+        bool triangle = false;
+        int mode = 0;
+    };
+    bool TrialRowsAtPackageState(int n, TrialRows& rows);
+    // SolveAtPackageState's solve of composition x (n values summing to
+    // compositionSum as the package sums them) with those rows.
+    bool SolveTrial(int n, const TrialRows& rows, const double* x, double compositionSum, double* s,
+                    double* sqrtAlpha, TrialSolve& out);
     static constexpr int kMostTrialCompounds = 12;
     // Panes 1 and 2 of the matrix flagged otherwise than pane 0.
     bool MixedPaneSymmetry() const;
@@ -178,6 +196,7 @@ private:
     // bmix (over the co-volumes b), A and B of the quadratic sum a at
     // composition x.
     Mixture FinishMixture(int n, const double* x, double a, const double* b);
+    Mixture FinishMixture(int n, const double* x, double a, const double* b, double compositionSum);
     Mixture ComputePredictiveMixture();
     Mixture ComputeExponentMixture(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha);
     Mixture ComputeHuronVidalMixture(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha);

@@ -75,6 +75,7 @@ public:
     // vapour and liquid from one solve.
     bool PureLnPhi(int, int, double&) override { return false; }
     bool LnPhiOfBothTypes(double*, double*) override { return false; }
+    bool LnPhiOfBothTypesOf(int, int, const double*, double*, double*) override { return false; }
 
     int CO2Index() const { return co2Index_; }
 

@@ -18,6 +18,7 @@ public:
     // The flashes take each phase type's ln phi from its own evaluation.
     bool LnPhiOfBothTypes(double*, double*) override { return false; }
     bool LnPhiOfType(int, double*) override { return false; }
+    bool LnPhiOfBothTypesOf(int, int, const double*, double*, double*) override { return false; }
 
     KYRPhysicalSolventZFactor* GetZFactor() const { return zFactor_; }
     TOVProperty* GetAlphaProperty() const { return alpha_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "compounds/ChemicalFamilies.h"
 #include "compounds/TOVPureComponent.h"
@@ -288,6 +289,19 @@ bool FlashPkgAccess::CalcLnFugCoefOfBothTypes(double P, double T, int selector, 
     LoadState(FlashPhase::kTypeVapour, P, T, x, selector);
     EvaluationHintScope hint(*package_, nullptr);
     if (!source->LnPhiOfBothTypes(vapour, liquid)) return false;
+    package_->SetPhaseType(FlashPhase::kTypeLiquid);
+    return true;
+}
+
+bool FlashPkgAccess::CalcLnFugCoefOfBothTypes(double P, double T, int selector, int count, int n, const double* x,
+                                              double* vapour, double* liquid)
+{
+    if (x == nullptr || count < 1 || n < 1 || FlashOptions().idealBlendFactor != 1.0) return false;
+    LnPhiOfBothTypesSource* source = BothTypesSource();
+    if (source == nullptr) return false;
+    LoadState(FlashPhase::kTypeVapour, P, T, x + static_cast<std::ptrdiff_t>(count - 1) * n, selector);
+    EvaluationHintScope hint(*package_, nullptr);
+    if (!source->LnPhiOfBothTypesOf(count, n, x, vapour, liquid)) return false;
     package_->SetPhaseType(FlashPhase::kTypeLiquid);
     return true;
 }

@@ -81,6 +81,12 @@ public:
     // where it does not. May throw.
     bool CalcLnFugCoefOfBothTypes(double P, double T, int selector, const double* x, double* vapour,
                                   double* liquid);
+    // The same of count compositions (rows of n values in x) into rows of
+    // vapour and liquid, the package left as the last one's evaluation
+    // leaves it; false where any of them has none (the rows written are then
+    // not to be used). May throw.
+    bool CalcLnFugCoefOfBothTypes(double P, double T, int selector, int count, int n, const double* x,
+                                  double* vapour, double* liquid);
     // ln phi of composition x as phase type 0 or 1 (n values into out) by
     // the same one evaluation, as CalcLnFugCoef gives it without a phase
     // cache, leaving the package at that state; false, nothing written, where

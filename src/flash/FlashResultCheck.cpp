@@ -264,7 +264,9 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
                 // A compound without ln phi in a phase (a trace the model has
                 // no constants for) has nothing to compare.
                 if (!IsUsableValue(phiJ[i]) || !IsUsableValue(phiK[i])) continue;
-                largestPhi = std::max(largestPhi, std::fabs(phiJ[i] - phiK[i]));
+                // Weighted like the ln f gap: a trace's ln phi (a 1e-15 gas
+                // in a liquid) moves 1e-7 with a main compound's 1e-9.
+                largestPhi = std::max(largestPhi, std::fabs(phiJ[i] - phiK[i]) * std::max(xj[i], xk[i]));
                 if (!(xj[i] > 0.0) || !(xk[i] > 0.0)) continue;
                 // One logarithm of the ratio; two where the ratio leaves the doubles.
                 const double ratio = xj[i] / xk[i];

@@ -246,6 +246,10 @@ void PhaseSplitPH::SolveFrT()
         EvaluateQ(beta_);
         // The phase rows of the Newton system need the gradient at these fractions.
         Gradient();
+        // H of the compositions these fractions and K give, the ones the
+        // phases are left with: the last ones written came from the K-values
+        // before the owner's substitution step and its new T.
+        WriteResults();
         EnthalpyResidual();
         BuildHessianWithEnthalpy();
         AdjustHessian();

@@ -6,6 +6,7 @@
 // of a light gas that the PS flash found at another temperature.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <ostream>
@@ -88,8 +89,10 @@ protected:
         return value;
     }
     // The PT flash at the case's state, then the kind at its H or S from
-    // 5 % + 5 K above: back at the PT temperature on the same phases.
-    void ExpectReturn(long kind, double tolerance = 0.01, bool samePhases = true)
+    // 5 % + 5 K above: back at the PT temperature on the same phases. The
+    // fractions it came back with into result, when given.
+    void ExpectReturn(long kind, double tolerance = 0.01, bool samePhases = true,
+                      std::array<double, 3>* result = nullptr)
     {
         const ReturnCase& c = GetParam();
         std::array<double, 3> pt{};
@@ -97,6 +100,7 @@ protected:
         const double spec = Bulk(kind == kReturnPH ? kEnthalpyId : kEntropyId, pt);
         std::array<double, 3> back{};
         ASSERT_EQ(Flash(kind, c.T * 1.05 + 5.0, c.P, &spec, back), 0) << Message();
+        if (result != nullptr) *result = back;
         EXPECT_NEAR(Temperature(back), c.T, tolerance);
         if (!samePhases) return;
         for (size_t k = 0; k < pt.size(); ++k)
@@ -312,6 +316,39 @@ using NearCriticalSplit = EnergyFlashReturn;
 TEST_P(NearCriticalSplit, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { ExpectReturn(kReturnPH, 1e-4); }
 
 INSTANTIATE_TEST_SUITE_P(VapourBesideLiquid, NearCriticalSplit, testing::ValuesIn(kNearCriticalSplit), ReturnCaseName);
+
+// The PH flash's split kept the seeded water liquid beside the main one as
+// it drifted onto it, and met H on compositions one substitution step old:
+// it came back 2e-4 K off on two copies of one liquid (fractions 0.20 and
+// 0.38, equal to 1e-9), with an H 0.07 kJ/kmol off what that liquid's state
+// gives. The enthalpy bisection it hands such a split to meets H to 1e-8 of
+// its value, 1.2e-6 K here.
+const ReturnCase kDriftedOntoOneLiquid[] = {
+    {"NitrogenAndHydrogenSulfideOverColdGlycolAndPropanol",
+     "Wilson/Ideal/HC",
+     {"Nitrogen", "Hydrogen Sulfide", "Water", "Ethylene Glycol", "1-Propanol"},
+     {0.215239, 0.266992, 0.156092, 0.0741749, 0.287502},
+     128.396,
+     2.3033},
+};
+using OneLiquidTwice = EnergyFlashReturn;
+
+TEST_P(OneLiquidTwice, PhFlashReturnsThePtTemperatureOnDistinctPhases)
+{
+    std::array<double, 3> back{};
+    ASSERT_NO_FATAL_FAILURE(ExpectReturn(kReturnPH, 2e-6, true, &back));
+    for (size_t j = 0; j < back.size(); ++j)
+        for (size_t k = 0; k < j; ++k) {
+            if (!(back[j] > 0.0) || !(back[k] > 0.0)) continue;
+            const std::vector<double> xj = Composition(phases_[j]), xk = Composition(phases_[k]);
+            double largest = 0.0;
+            for (size_t i = 0; i < xj.size(); ++i) largest = std::max(largest, std::fabs(xj[i] - xk[i]));
+            EXPECT_GT(largest, 1e-6) << "slots " << k << " and " << j << " (fractions " << back[k] << ", " << back[j]
+                                     << ") hold one composition";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(SeededLiquidDrift, OneLiquidTwice, testing::ValuesIn(kDriftedOntoOneLiquid), ReturnCaseName);
 
 using PureLiquidSplit = EnergyFlashReturn;
 

@@ -119,8 +119,11 @@ public:
     // one solve where the model gives it so; with sumW, the sum of W its
     // first substitution step gives where the distance lies above
     // -kResultUndercutTolerance (else 0, and 0 where the distance is not
-    // its own).
-    double LiquidSeedDistance(const double* y, double* sumW = nullptr);
+    // its own); with lnW, the ln W of that step to sum later, written where
+    // the distance lies above -kResultUndercutTolerance and below lnWBelow
+    // (far below 0 each where the distance is not its own).
+    double LiquidSeedDistance(const double* y, double* sumW = nullptr, double* lnW = nullptr,
+                              double lnWBelow = 0.0);
 
     // Points the tester at a record it does not own (an owned one is freed).
     void SetSettings(StabTestSettings* settings);
@@ -223,7 +226,9 @@ protected:
     NearPureTrials trials_;
     std::vector<int> seeds_;  // trial numbers below the plane, deepest first
     std::vector<double> seedDistances_;
-    std::vector<double> seedLnPhi_;  // a pure liquid seed's ln phi
+    // A pure liquid seed's ln phi, then two rows of its first-step ln W
+    // (the latest seed's, the nearest one's).
+    std::vector<double> seedLnPhi_;
     std::vector<int> splitFlags_;
     const double* referenceComposition_ = nullptr;
     int referenceSlot_ = kNoSlot;

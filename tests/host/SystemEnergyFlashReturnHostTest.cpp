@@ -206,6 +206,21 @@ const ReturnCase kDenseNitrogenPhase[] = {
 INSTANTIATE_TEST_SUITE_P(DenseNitrogenPhase, EnergyFlashReturn, testing::ValuesIn(kDenseNitrogenPhase),
                          ReturnCaseName);
 
+// A pentane-rich second liquid beside the vapour and the octadecane liquid
+// at 1 kPa: the start-split flags keep pentane, undecane and ethane (below
+// their range, or boiling) from seeding a phase, and their pure liquids lie
+// 0.2 to 1.8 RT above the plane while the pure pentane's first step heads
+// below. The PT flash left it out, 0.0006 RT above the split with it; the
+// PS flash came back 0.21 K off on it.
+INSTANTIATE_TEST_SUITE_P(UnseededSecondLiquid, EnergyFlashReturn,
+                         testing::Values(ReturnCase{"PentaneBesideOctadecaneAtAKilopascal",
+                                                    "RK",
+                                                    {"Nitrogen", "n-Octadecane", "Ethane", "n-Pentane", "n-Undecane"},
+                                                    {0.247979, 0.241102, 0.26482, 0.166877, 0.0792225},
+                                                    140.1695142,
+                                                    1.07443}),
+                         ReturnCaseName);
+
 // The Newton PH flash met H at 140.126 K on a propane-rich vapour beside a
 // CO2 and H2S liquid, at equal ln f but 0.049 RT above the one liquid the PT
 // flash gives there (whose H is 85 kJ/kmol lower).

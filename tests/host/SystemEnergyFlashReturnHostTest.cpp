@@ -2,8 +2,9 @@
 // from it, comes back to the PT flash's temperature on its phases: mixtures
 // where the PS iteration lost a phase on its way and ended on a split that
 // meets S at another temperature but that the PT flash there undercuts in
-// Gibbs energy, and mixtures where the PT flash missed a nearly pure liquid
-// of a light gas that the PS flash found at another temperature.
+// Gibbs energy, and mixtures where the PT flash missed a phase (a nearly
+// pure liquid of a light gas, a second liquid of compounds the start-split
+// flags skip) that the PS flash found at another temperature.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -207,8 +208,8 @@ INSTANTIATE_TEST_SUITE_P(DenseNitrogenPhase, EnergyFlashReturn, testing::ValuesI
                          ReturnCaseName);
 
 // A pentane-rich second liquid beside the vapour and the octadecane liquid
-// at 1 kPa: the start-split flags keep pentane, undecane and ethane (below
-// their range, or boiling) from seeding a phase, and their pure liquids lie
+// at 1 kPa: the start-split flags keep pentane, undecane (no known range)
+// and ethane (boiling) from seeding a phase, and their pure liquids lie
 // 0.2 to 1.8 RT above the plane while the pure pentane's first step heads
 // below. The PT flash left it out, 0.0006 RT above the split with it; the
 // PS flash came back 0.21 K off on it.

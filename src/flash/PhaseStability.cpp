@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "flash/FlashFluid.h"
@@ -52,6 +53,10 @@ constexpr double kNearReference = 0.05;
 constexpr double kDescendingSeed = 1e6;
 // Bound of ln W in a seed's first-step sum: far past any sum that decides.
 constexpr double kMaxSeedLnW = 700.0;
+// A pure liquid seed's first step against a liquid heads below the plane
+// where its sum of W exceeds 1 by this: of a near-ideal solution the sum is
+// about 1 for any trial.
+constexpr double kLiquidSeedDescent = 0.01;
 // An unstable trial this close to an existing phase of its type, compound by
 // compound, is that phase.
 constexpr double kIdenticalPhase = 0.0005;
@@ -152,7 +157,7 @@ void PhaseStability::Allocate(int n)
         trials_.Allocate(n);
         seeds_.assign(2 * count, 0);
         seedDistances_.assign(2 * count, 0.0);
-        seedLnPhi_.assign(count, 0.0);
+        seedLnPhi_.assign(3 * count, 0.0);
         if (!guessStore_) guessStore_ = std::make_unique<StabTestGuessResults>();
         guessStore_->Reserve(n);
         n_ = n;
@@ -1004,24 +1009,51 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     // liquid below the plane is one more seed. Against a vapour so is one
     // whose first substitution step heads below it (a sum of W above 1): a
     // dense phase rich in the light gas beside a vapour poorer in it lies
-    // below the plane while the pure liquid lies above.
+    // below the plane while the pure liquid lies above. Against a liquid
+    // beside another phase so is the pure liquid nearest the plane, where its
+    // step heads clearly below: a second liquid rich in a compound the flags
+    // skip (pentane beside an octadecane liquid at 140 K) lies below the
+    // plane while its pure liquid lies above. One such sum per test keeps
+    // the cost of the exponentials off the common vapour-liquid flash.
     if (Relaxed()) return false;
+    const bool againstLiquid = referenceType_ != kVapour && eqmPresent_ > 1;
+    double* lnW = seedLnPhi_.data() + n_;
+    double* nearestLnW = lnW + n_;
+    int nearest = -1;
+    double nearestDistance = 0.0;
     for (int u = 0; u < n_; ++u) {
         if (!Present(u) || splitFlags_[u] == 1) continue;
         SetPureTrial(u);
         double sumW = 0.0;
+        const double nearer = nearest < 0 ? std::numeric_limits<double>::infinity() : nearestDistance;
+        double* sumOut = referenceType_ == kVapour ? &sumW : nullptr;
         // The pure trial's ln W are the logarithms of its fractions.
-        const double distance = LiquidSeedDistance(trial_->CompositionData(),
-                                                   referenceType_ == kVapour ? &sumW : nullptr, lnW_.data());
+        const double distance = LiquidSeedDistance(trial_->CompositionData(), sumOut, againstLiquid ? lnW : nullptr,
+                                                   nearer, lnW_.data());
         const bool descends = sumW > 1.0 + kResultUndercutTolerance;
-        if (!(distance < -kResultUndercutTolerance) && !descends) continue;
+        if (!(distance < -kResultUndercutTolerance) && !descends) {
+            if (againstLiquid && distance < nearer) {
+                nearest = u;
+                nearestDistance = distance;
+                std::swap(lnW, nearestLnW);
+            }
+            continue;
+        }
         if (debug)
             LogDebug(tov::CFormat("Init from the pure liquid of compound %d, distance/RT = %g, sum of W = %g", u,
                                   distance, sumW));
         SetPureTrial(u);
         if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + u, status)) return true;
     }
-    return false;
+    if (nearest < 0) return false;
+    double sumW = 0.0;
+    for (int i = 0; i < n_; ++i) sumW += std::exp(nearestLnW[i]);
+    if (!(sumW > 1.0 + kLiquidSeedDescent)) return false;
+    if (debug)
+        LogDebug(tov::CFormat("Init from the nearest pure liquid, of compound %d, distance/RT = %g, sum of W = %g",
+                              nearest, nearestDistance, sumW));
+    SetPureTrial(nearest);
+    return RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + nearest, status);
 }
 
 const NearPureTrials* PhaseStability::TrialsOf(const double* z, int n, double P, double T, int selector) const
@@ -1127,9 +1159,14 @@ double PhaseStability::TangentPlaneDistance(const double* y, int phaseType, int 
     return distance;
 }
 
-double PhaseStability::LiquidSeedDistance(const double* y, double* sumW, const double* lnY)
+double PhaseStability::LiquidSeedDistance(const double* y, double* sumW, double* lnW, double lnWBelow,
+                                          const double* lnY)
 {
     if (sumW != nullptr) *sumW = 0.0;
+    // Where the distance is not its own, its step heads nowhere.
+    auto nowhere = [&] {
+        if (lnW != nullptr) std::fill(lnW, lnW + n_, -kMaxSeedLnW);
+    };
     TOVPropertyPackage* package = access_ != nullptr ? access_->GetPackage() : nullptr;
     const bool plain = y != nullptr && n_ >= 1 && package != nullptr && !package->IsReactingSystem();
     bool one = false;
@@ -1140,10 +1177,16 @@ double PhaseStability::LiquidSeedDistance(const double* y, double* sumW, const d
             one = false;  // the evaluation of its own type says what it says
         }
     }
-    if (!plain) return TangentPlaneDistance(y, kLiquid, referenceSelector_, P_, T_);
+    if (!plain) {
+        nowhere();
+        return TangentPlaneDistance(y, kLiquid, referenceSelector_, P_, T_);
+    }
     const double* lnPhi =
         one ? seedLnPhi_.data() : access_->CalcLnFugCoef(kLiquid, nullptr, P_, T_, referenceSelector_, y);
-    if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n_)) return 0.0;
+    if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n_)) {
+        nowhere();
+        return 0.0;
+    }
     double distance = 0.0;
     for (int i = 0; i < n_; ++i)
         if (y[i] > 0.0) distance += y[i] * ((lnY != nullptr ? lnY[i] : std::log(y[i])) + lnPhi[i] - d_[i]);
@@ -1151,6 +1194,9 @@ double PhaseStability::LiquidSeedDistance(const double* y, double* sumW, const d
     if (sumW != nullptr && !(distance < -kResultUndercutTolerance))
         for (int i = 0; i < n_; ++i)
             if (y[i] > 0.0) *sumW += std::exp(std::min(d_[i] - lnPhi[i], kMaxSeedLnW));
+    if (lnW != nullptr && !(distance < -kResultUndercutTolerance) && distance < lnWBelow)
+        for (int i = 0; i < n_; ++i)
+            if (y[i] > 0.0) lnW[i] = std::min(d_[i] - lnPhi[i], kMaxSeedLnW);
     if (Debug()) LogDebug(tov::CFormat("    Calculated distance/RT = %g", distance));
     return distance;
 }

@@ -119,8 +119,12 @@ public:
     // one solve where the model gives it so; with sumW, the sum of W its
     // first substitution step gives where the distance lies above
     // -kResultUndercutTolerance (else 0, and 0 where the distance is not
-    // its own). lnY, when given, holds ln y_i of each y_i above 0.
-    double LiquidSeedDistance(const double* y, double* sumW = nullptr, const double* lnY = nullptr);
+    // its own); with lnW, the ln W of that step to sum later, written where
+    // the distance lies above -kResultUndercutTolerance and below lnWBelow
+    // (far below 0 each where the distance is not its own). lnY, when given,
+    // holds ln y_i of each y_i above 0.
+    double LiquidSeedDistance(const double* y, double* sumW = nullptr, double* lnW = nullptr,
+                              double lnWBelow = 0.0, const double* lnY = nullptr);
 
     // Points the tester at a record it does not own (an owned one is freed).
     void SetSettings(StabTestSettings* settings);
@@ -228,7 +232,9 @@ protected:
     NearPureTrials trials_;
     std::vector<int> seeds_;  // trial numbers below the plane, deepest first
     std::vector<double> seedDistances_;
-    std::vector<double> seedLnPhi_;  // a pure liquid seed's ln phi
+    // A pure liquid seed's ln phi, then two rows of its first-step ln W
+    // (the latest seed's, the nearest one's).
+    std::vector<double> seedLnPhi_;
     std::vector<int> splitFlags_;
     const double* referenceComposition_ = nullptr;
     int referenceSlot_ = kNoSlot;

@@ -2,8 +2,9 @@
 // from it, comes back to the PT flash's temperature on its phases: mixtures
 // where the PS iteration lost a phase on its way and ended on a split that
 // meets S at another temperature but that the PT flash there undercuts in
-// Gibbs energy, and mixtures where the PT flash missed a nearly pure liquid
-// of a light gas that the PS flash found at another temperature.
+// Gibbs energy, and mixtures where the PT flash missed a phase (a nearly
+// pure liquid of a light gas, a second liquid of compounds the start-split
+// flags skip) that the PS flash found at another temperature.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,6 +209,21 @@ const ReturnCase kDenseNitrogenPhase[] = {
      998.624},
 };
 INSTANTIATE_TEST_SUITE_P(DenseNitrogenPhase, EnergyFlashReturn, testing::ValuesIn(kDenseNitrogenPhase),
+                         ReturnCaseName);
+
+// A pentane-rich second liquid beside the vapour and the octadecane liquid
+// at 1 kPa: the start-split flags keep pentane, undecane (no known range)
+// and ethane (boiling) from seeding a phase, and their pure liquids lie
+// 0.2 to 1.8 RT above the plane while the pure pentane's first step heads
+// below. The PT flash left it out, 0.0006 RT above the split with it; the
+// PS flash came back 0.21 K off on it.
+INSTANTIATE_TEST_SUITE_P(UnseededSecondLiquid, EnergyFlashReturn,
+                         testing::Values(ReturnCase{"PentaneBesideOctadecaneAtAKilopascal",
+                                                    "RK",
+                                                    {"Nitrogen", "n-Octadecane", "Ethane", "n-Pentane", "n-Undecane"},
+                                                    {0.247979, 0.241102, 0.26482, 0.166877, 0.0792225},
+                                                    140.1695142,
+                                                    1.07443}),
                          ReturnCaseName);
 
 // The Newton PH flash met H at 140.126 K on a propane-rich vapour beside a

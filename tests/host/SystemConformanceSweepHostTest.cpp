@@ -965,6 +965,14 @@ const char* const kMeaAlpha =
     "the Mathias-Copeman alpha fitted to monoethanolamine's vapour pressure gives a'' < 0 at 250-310 K: the pure "
     "liquid's H falls by 9.4 MJ/kmol from 250 to 300 K at 432 kPa, following its own ln phi within 0.4 kJ/kmol, so "
     "H and S take the PT result's values at a second temperature";
+const char* const kAlcoholAlpha =
+    "the Mathias-Copeman fits of 1-propanol and 1-butanol give a'' < 0 below 265-280 K, inside their range: the "
+    "liquid's Cp is negative there (its read refuses it), so H falls with T and takes one value at two "
+    "temperatures, where PT and PH agree with equal ln f";
+const char* const kPureAlcoholAlpha =
+    "ethanol's Mathias-Copeman fit gives a'' < 0 below about 293 K: the pure liquid's S falls with T below about "
+    "213 K and takes the PT result's value again inside the two-phase state at the saturation temperature, which "
+    "the PT flash there answers as one phase";
 const KnownException kKnownExceptions[] = {
     {"*", "a read answers otherwise after reads of other objects",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
@@ -978,11 +986,20 @@ const KnownException kKnownExceptions[] = {
      "318 K and is no phase, so the liquid falls to a lighter root and the equilibrium H drops: it takes the PT "
      "result's value again at 206.8 K, where PT and PH agree with equal ln f",
      41},
-    {"MSRKExp", "PH at the PT result's H: another temperature of the same H",
-     "the Mathias-Copeman fits of 1-propanol and 1-butanol give a'' < 0 below 266-280 K, inside their range: the "
-     "liquid's Cp is negative there (its read refuses it), so H falls with T and takes one value at two "
-     "temperatures",
-     13},
+    {"MSRKExp", "PH at the PT result's H: another temperature of the same H", kAlcoholAlpha, 13},
+    {"ESRK", "PH at the PT result's H: another temperature of the same H", kAlcoholAlpha, 83},
+    {"MSRKExp", "PS at the PT result's S: another temperature, not the PT result there", kPureAlcoholAlpha, 83},
+    {"ESRK", "PS at the PT result's S: another temperature, not the PT result there", kPureAlcoholAlpha, 97},
+    {"Steam95", "PS at the PT result's S: another temperature of the same S",
+     "far above its Tc (Tr 3.3-3.5 at 440-465 K, 1.8 kPa) carbon monoxide's Grayson-Streed liquid ln phi lets a "
+     "99.9 % CO liquid of Z 0.999 form on heating; its H and S are the package's Peng-Robinson root's, not its ln "
+     "f's, so the equilibrium S falls from 274.13 at 438 K to 273.37 at 450 K",
+     79},
+    {"KYRNRTLExtraction", "PS at the PT result's S: another temperature of the same S",
+     "the liquid's H and S are the ideal gas's less the Pitzer heat and entropy of vaporisation, nothing for a "
+     "compound above its Tc: dissolved nitrogen keeps its ideal-gas H and S while its Henry ln f drives it out of "
+     "the liquid on heating (x 0.67 to 0.31 from 134 to 142 K), so S falls there",
+     73},
     {"Amine2", "PH at the PT result's H: another temperature of the same H",
      "a liquid without amine takes the H of its own ln phi, ln gamma plus the pure-liquid reference correlation, a "
      "polynomial in 1 - Tr with no range: far below its fit (TEG, n-heptadecane, n-nonadecane at Tr 0.12-0.2) the H "

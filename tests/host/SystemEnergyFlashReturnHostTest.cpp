@@ -231,6 +231,15 @@ const ReturnCase kPtStateOffTheIsobar[] = {
      {0.0528145, 0.349102, 0.0453769, 0.265587, 0.287119},
      131.8197136,
      80791.6},
+    // A liquid of CO2, propanol and a little NH3 beside a CO vapour: below
+    // 194.2 K its carbamate extent left its bracket and fell to half, the
+    // split's H by 2.2 MJ/kmol; the PH flash came back at 207.6 K.
+    {"CarbonMonoxideOverColdCarbonDioxideAndPropanol",
+     "MargulesU5",
+     {"Carbon Monoxide", "Carbon Dioxide", "1-Propanol", "Ammonia", "Methanol"},
+     {0.30766, 0.406414, 0.188592, 0.0559608, 0.041374},
+     146.290918,
+     2821.4},
 };
 INSTANTIATE_TEST_SUITE_P(PtStateOffTheIsobar, EnergyFlashReturn, testing::ValuesIn(kPtStateOffTheIsobar),
                          ReturnCaseName);

@@ -880,27 +880,37 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
         LogDebug(type == kVapour ? "    Searching for Vapour" : "    Searching for Liquid");
     }
     const TOVPropertyPackage* package = access_->GetPackage();
-    if (package != nullptr && package->IsReactingSystem()) {
-        if (debug) LogDebug("Skip for reacting systems");
-        return false;
-    }
-    // W of the guess is read only by the first iteration's ratio.
-    if (debug || s.MinTrivialIterations <= 1) {
-        const double clampStart = FlashOptions().clampStart;
-        const double clampLimit = FlashOptions().clampLimit;
-        for (int i = 0; i < n_; ++i) W_[i] = ClampedBoundedExp(lnW_[i], clampStart, clampLimit);
-    }
-
     bool exhausted = false;
-    double S = 0.0;
-    status = Iterate(variant, number > 3, exhausted, S);
-    if (exhausted) {
-        if (variant == Variant::kFull) {
-            status = kStatusStable;
-            if (m >= 0 && S > 1.0 + 3.0 * Margin() && S > guessStore_->sum)
-                guessStore_->Store(m, S, trial.CompositionData(), n_, type);
-        } else {
-            status = S > 1.0 + 100.0 * Margin() ? kStatusUnstable : kStatusStable;
+    if (package != nullptr && package->IsReactingSystem()) {
+        // Substitution steps do not follow a reacting model, so its trials
+        // are not iterated. A vapour trial against a liquid is still judged
+        // by its own distance: the feed on a vapour model of its own may
+        // undercut the liquid's plane as a dense phase no liquid trial is.
+        const bool below = type == kVapour && referenceType_ == kLiquid &&
+                           TangentPlaneDistance(trial.CompositionData(), type, Selector(trial), P_, T_) <
+                               -kResultUndercutTolerance;
+        if (!below) {
+            if (debug) LogDebug("Skip for reacting systems");
+            return false;
+        }
+        status = kStatusUnstable;
+    } else {
+        // W of the guess is read only by the first iteration's ratio.
+        if (debug || s.MinTrivialIterations <= 1) {
+            const double clampStart = FlashOptions().clampStart;
+            const double clampLimit = FlashOptions().clampLimit;
+            for (int i = 0; i < n_; ++i) W_[i] = ClampedBoundedExp(lnW_[i], clampStart, clampLimit);
+        }
+        double S = 0.0;
+        status = Iterate(variant, number > 3, exhausted, S);
+        if (exhausted) {
+            if (variant == Variant::kFull) {
+                status = kStatusStable;
+                if (m >= 0 && S > 1.0 + 3.0 * Margin() && S > guessStore_->sum)
+                    guessStore_->Store(m, S, trial.CompositionData(), n_, type);
+            } else {
+                status = S > 1.0 + 100.0 * Margin() ? kStatusUnstable : kStatusStable;
+            }
         }
     }
     if (debug) {

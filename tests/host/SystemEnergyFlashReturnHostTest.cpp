@@ -238,6 +238,32 @@ INSTANTIATE_TEST_SUITE_P(MetastableSplit, EnergyFlashReturn,
                                                     1658.43}),
                          ReturnCaseName);
 
+// PT results whose H the PH flash met at another temperature, where the PT
+// flash there gave another state.
+const ReturnCase kPtStateOffTheIsobar[] = {
+    // The feed as one dense phase on the vapour's Peng-Robinson model, 0.07
+    // RT below the PT flash's split of a CO2 vapour and an alkane liquid whose
+    // CO2 takes the liquid's own reference: the reacting package's stability
+    // test tried no trial; the PH flash came back 2.7 K off on the dense phase.
+    {"CarbonDioxideInColdAlkanesAtEightyMegapascals",
+     "Urea40",
+     {"Carbon Dioxide", "n-Butane", "n-Tridecane", "n-Pentane", "n-Octane"},
+     {0.0528145, 0.349102, 0.0453769, 0.265587, 0.287119},
+     131.8197136,
+     80791.6},
+    // A liquid of CO2, propanol and a little NH3 beside a CO vapour: below
+    // 194.2 K its carbamate extent left its bracket and fell to half, the
+    // split's H by 2.2 MJ/kmol; the PH flash came back at 207.6 K.
+    {"CarbonMonoxideOverColdCarbonDioxideAndPropanol",
+     "MargulesU5",
+     {"Carbon Monoxide", "Carbon Dioxide", "1-Propanol", "Ammonia", "Methanol"},
+     {0.30766, 0.406414, 0.188592, 0.0559608, 0.041374},
+     146.290918,
+     2821.4},
+};
+INSTANTIATE_TEST_SUITE_P(PtStateOffTheIsobar, EnergyFlashReturn, testing::ValuesIn(kPtStateOffTheIsobar),
+                         ReturnCaseName);
+
 // Liquids whose enthalpy lacked a term their ln f has, or carried one it has
 // not: the PH flash met the PT result's H at another temperature.
 const ReturnCase kEnthalpyOfOwnLnFugacity[] = {

@@ -23,8 +23,21 @@ bool SolveCarbamateEquilibrium(bool* success, double& xNH3Left, double& xCO2Left
     const double rest = 1.0 - xW - xNH3 - xCO2;
     const double K = std::exp(8519.56 / T - 13.992);
     CarbamateCalculator calculator(1.0, xNH3, xCO2, xW, K);
-    const double upper = xNH3 / 2.0 <= xCO2 ? xNH3 / 2.0 : xCO2;
-    const double xi = FindRootBrent(1e-12, upper - 1e-6 * upper, 1e-12, success, calculator);
+    const double limit = xNH3 / 2.0 <= xCO2 ? xNH3 / 2.0 : xCO2;
+    const double lower = 1e-12, upper = limit - 1e-6 * limit;
+    // The quotient rises with the extent. Where it stays on one side of K
+    // over the whole bracket the equilibrium lies beyond that end, and the
+    // end is the extent: the midpoint would jump by half the limit there.
+    double xi = 0.0;
+    if (upper > lower && calculator.Evaluate(upper) < 0.0) {
+        xi = upper;
+        if (success != nullptr) *success = false;
+    } else if (upper > lower && calculator.Evaluate(lower) > 0.0) {
+        xi = lower;
+        if (success != nullptr) *success = false;
+    } else {
+        xi = FindRootBrent(lower, upper, 1e-12, success, calculator);
+    }
     xNH3Left = xNH3 - 2.0 * xi;
     xCO2Left = xCO2 - xi;
     xWOut = xW;

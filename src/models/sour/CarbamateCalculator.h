@@ -24,7 +24,8 @@ private:
 
 // Extent xi (out), what is left of NH3 and CO2, the unchanged water, the
 // total 1 - 2 xi and the terms A and B at T. success (may be null) is cleared
-// when the extent bracket holds no root. Always true.
+// when the extent bracket holds no root; the extent is then the bracket's end
+// the equilibrium lies beyond. Always true.
 bool SolveCarbamateEquilibrium(bool* success, double& xNH3Left, double& xCO2Left, double& xWOut, double& total,
                                double& termA, double& termB, double T, double xW, double xNH3, double xCO2,
                                double& extent);

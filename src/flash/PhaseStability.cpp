@@ -973,6 +973,8 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         double distance = trials_.KeptDistance(k);
         if (!(distance < -kResultUndercutTolerance)) {
             if (!descending || trials_.PhaseType(k) == referenceType_) continue;
+            // Most such trials head nowhere near 1: the exponentials only where a bound does not tell.
+            if (trials_.SubstitutionSumAtMostOne(k, plane_.data())) continue;
             const double sum = trials_.SubstitutionSum(k, plane_.data());
             if (!(sum > 1.0 + kResultUndercutTolerance)) continue;
             distance = kDescendingSeed - sum;

@@ -121,6 +121,10 @@ public:
     // -kResultUndercutTolerance (else 0, and 0 where the distance is not
     // its own). lnY, when given, holds ln y_i of each y_i above 0.
     double LiquidSeedDistance(const double* y, double* sumW = nullptr, const double* lnY = nullptr);
+    // ln phi of y as the type at the test's state: by the model's one-type
+    // solve into own where it has one, bit for bit the package's values
+    // without its memory of them; else the package's vector.
+    const double* TrialLnPhiOfType(int type, int selector, const double* y, std::vector<double>& own);
 
     // Points the tester at a record it does not own (an owned one is freed).
     void SetSettings(StabTestSettings* settings);
@@ -229,6 +233,7 @@ protected:
     std::vector<int> seeds_;  // trial numbers below the plane, deepest first
     std::vector<double> seedDistances_;
     std::vector<double> seedLnPhi_;  // a pure liquid seed's ln phi
+    std::vector<double> iterationLnPhi_;  // a trial's ln phi in Iterate
     std::vector<int> splitFlags_;
     const double* referenceComposition_ = nullptr;
     int referenceSlot_ = kNoSlot;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "flash/FlashFluid.h"
@@ -472,6 +473,27 @@ double NearPureTrials::SubstitutionSum(int k, const double* plane) const
         if (wi > 0.0) sum += wi * std::exp(plane[i] - row[i]);
     }
     return sum;
+}
+
+bool NearPureTrials::SubstitutionSumAtMostOne(int k, const double* plane) const
+{
+    // exp(x) <= 2^ceil(x log2 e), exact as a scale of w: the bound is at most
+    // twice the sum. The margin on the exponent is far above the rounding of
+    // its product, the bound's summation and exp's last bit leave the sum
+    // below 1 + 1e-13 where the bound is at most 1.
+    const int c = Compound(k);
+    const double* row = lnF_.data() + static_cast<size_t>(k) * static_cast<size_t>(n_);
+    double bound = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        const double wi = Fraction(c, i);
+        if (!(wi > 0.0)) continue;
+        const double t = std::max((plane[i] - row[i]) * std::numbers::log2e + 1e-9, -1000.0);
+        if (!(t < 1000.0)) return false;  // NaN too
+        int power = static_cast<int>(t);
+        if (power < t) ++power;
+        bound += wi * std::bit_cast<double>(static_cast<uint64_t>(power + 1023) << 52);
+    }
+    return bound <= 1.0;
 }
 
 std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,

@@ -133,6 +133,9 @@ public:
     // of W after one substitution step. Above 1 the substitution from the
     // trial may descend below the plane though the trial lies above it.
     double SubstitutionSum(int k, const double* plane) const;
+    // True when that sum, as SubstitutionSum forms it, is surely at most 1
+    // (within rounding): each term bounded by a power of two, no exponential.
+    bool SubstitutionSumAtMostOne(int k, const double* plane) const;
 
 private:
     double Fraction(int c, int i) const { return !(z_[static_cast<size_t>(i)] > 0.0) ? 0.0 : i == c ? main_ : rest_; }

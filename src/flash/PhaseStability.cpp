@@ -158,6 +158,7 @@ void PhaseStability::Allocate(int n)
         seeds_.assign(2 * count, 0);
         seedDistances_.assign(2 * count, 0.0);
         seedLnPhi_.assign(3 * count, 0.0);
+        iterationLnPhi_.assign(count, 0.0);
         if (!guessStore_) guessStore_ = std::make_unique<StabTestGuessResults>();
         guessStore_->Reserve(n);
         n_ = n;
@@ -188,6 +189,7 @@ void PhaseStability::Allocate(int n)
         seeds_ = {};
         seedDistances_ = {};
         seedLnPhi_ = {};
+        iterationLnPhi_ = {};
         if (ownsSettings_) delete settings_;
         settings_ = nullptr;
         ownsSettings_ = false;
@@ -640,7 +642,7 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
     double previousS = 0.0;
     const bool wholeTrials = spec_ != nullptr && (spec_->flags & StabTestSpec::kWholeTrials) != 0;
     for (int k = 0; k < limit && !quit; ++k) {
-        const double* lnPhi = access_->CalcLnFugCoef(type, nullptr, P_, T_, selector, y);
+        const double* lnPhi = TrialLnPhiOfType(type, selector, y, iterationLnPhi_);
         if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n)) {
             status = kStatusStable;
             quit = true;
@@ -988,6 +990,8 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         double distance = trials_.KeptDistance(k);
         if (!(distance < -kResultUndercutTolerance)) {
             if (!descending || trials_.PhaseType(k) == referenceType_) continue;
+            // Most such trials head nowhere near 1: the exponentials only where a bound does not tell.
+            if (trials_.SubstitutionSumAtMostOne(k, plane_.data())) continue;
             const double sum = trials_.SubstitutionSum(k, plane_.data());
             if (!(sum > 1.0 + kResultUndercutTolerance)) continue;
             distance = kDescendingSeed - sum;
@@ -1179,20 +1183,11 @@ double PhaseStability::LiquidSeedDistance(const double* y, double* sumW, double*
     };
     TOVPropertyPackage* package = access_ != nullptr ? access_->GetPackage() : nullptr;
     const bool plain = y != nullptr && n_ >= 1 && package != nullptr && !package->IsReactingSystem();
-    bool one = false;
-    if (plain && static_cast<int>(seedLnPhi_.size()) >= n_) {
-        try {
-            one = access_->CalcLnFugCoefOfType(kLiquid, P_, T_, referenceSelector_, y, seedLnPhi_.data());
-        } catch (...) {
-            one = false;  // the evaluation of its own type says what it says
-        }
-    }
     if (!plain) {
         nowhere();
         return TangentPlaneDistance(y, kLiquid, referenceSelector_, P_, T_);
     }
-    const double* lnPhi =
-        one ? seedLnPhi_.data() : access_->CalcLnFugCoef(kLiquid, nullptr, P_, T_, referenceSelector_, y);
+    const double* lnPhi = TrialLnPhiOfType(kLiquid, referenceSelector_, y, seedLnPhi_);
     if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n_)) {
         nowhere();
         return 0.0;
@@ -1209,6 +1204,19 @@ double PhaseStability::LiquidSeedDistance(const double* y, double* sumW, double*
             if (y[i] > 0.0) lnW[i] = std::min(d_[i] - lnPhi[i], kMaxSeedLnW);
     if (Debug()) LogDebug(tov::CFormat("    Calculated distance/RT = %g", distance));
     return distance;
+}
+
+const double* PhaseStability::TrialLnPhiOfType(int type, int selector, const double* y, std::vector<double>& own)
+{
+    bool one = false;
+    if (static_cast<int>(own.size()) >= n_ && n_ > 0) {
+        try {
+            one = access_->CalcLnFugCoefOfType(type, P_, T_, selector, y, own.data());
+        } catch (...) {
+            one = false;  // the evaluation of its own type says what it says
+        }
+    }
+    return one ? own.data() : access_->CalcLnFugCoef(type, nullptr, P_, T_, selector, y);
 }
 
 int PhaseStability::LiquidWithLargestGibbs(const FlashFluid& fluid)

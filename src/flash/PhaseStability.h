@@ -125,6 +125,10 @@ public:
     // holds ln y_i of each y_i above 0.
     double LiquidSeedDistance(const double* y, double* sumW = nullptr, double* lnW = nullptr,
                               double lnWBelow = 0.0, const double* lnY = nullptr);
+    // ln phi of y as the type at the test's state: by the model's one-type
+    // solve into own where it has one, bit for bit the package's values
+    // without its memory of them; else the package's vector.
+    const double* TrialLnPhiOfType(int type, int selector, const double* y, std::vector<double>& own);
 
     // Points the tester at a record it does not own (an owned one is freed).
     void SetSettings(StabTestSettings* settings);
@@ -235,6 +239,7 @@ protected:
     // A pure liquid seed's ln phi, then two rows of its first-step ln W
     // (the latest seed's, the nearest one's).
     std::vector<double> seedLnPhi_;
+    std::vector<double> iterationLnPhi_;  // a trial's ln phi in Iterate
     std::vector<int> splitFlags_;
     const double* referenceComposition_ = nullptr;
     int referenceSlot_ = kNoSlot;

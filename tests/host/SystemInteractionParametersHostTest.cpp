@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostSessionSupport.h"
@@ -179,6 +180,61 @@ TEST_F(HostInteractionParameters, TheFlashTakesAChangedParameter)
     Let(0, 2, 0, 0.3);
     Let(2, 0, 0, 0.3);
     EXPECT_NE(flash(), before);
+}
+
+// The stability test's trials take a changed parameter at once: after a
+// change between two flashes, the split answers the bits a package given the
+// parameter before its first flash answers.
+TEST_F(HostInteractionParameters, AChangedParameterFlashesAsOneSetBeforeTheFirstFlash)
+{
+    struct Answer {
+        std::vector<double> fractions;
+        std::vector<std::vector<double>> reads;  // composition and ln phi of each phase
+        bool operator==(const Answer&) const = default;
+    };
+    const auto flash = [&](long handle) {
+        Answer answer;
+        long code = -1;
+        long feed = -1, phases[2] = {-1, -1};
+        TovRegisterObject(&handle, "ChangedFeed", &feed, &code);
+        TovRegisterObject(&handle, "ChangedVapour", &phases[0], &code);
+        TovRegisterObject(&handle, "ChangedLiquid", &phases[1], &code);
+        EXPECT_EQ(code, 0) << Message();
+        const long overall = 6, units = 0;
+        const double P = 3000.0, T = 230.0, z[3] = {0.5, 0.2, 0.3};
+        TovDefineObject(&handle, &feed, &overall, &P, &T, z, &units, &code);
+        EXPECT_EQ(code, 0) << Message();
+        const long init = 0, kind = 0, liqCount = 1, withSolid = 0, others = 0;
+        answer.fractions.assign(2, -1.0);
+        TovEquilibriumObjectFlash(&handle, &init, &kind, &liqCount, &withSolid, &others, &feed, phases,
+                                  answer.fractions.data(), &code);
+        EXPECT_EQ(code, 0) << Message();
+        for (long phase : phases)
+            for (long id : {-4L, 4L}) answer.reads.push_back(hosttest::Array(handle, phase, id, 3, &code));
+        return answer;
+    };
+    const Answer before = flash(pkg);
+    Let(0, 2, 0, 0.3);
+    Let(2, 0, 0, 0.3);
+    const Answer changed = flash(pkg);
+    ASSERT_NE(changed.fractions, before.fractions);
+
+    long fresh = -1, code = -1;
+    TovAddPkgFromName("Peng-Robinson", &fresh, &code);
+    ASSERT_EQ(code, 0) << Message();
+    for (const char* name : {"Methane", "Ethane", "Propane"}) {
+        TovAddCompound(&fresh, name, &code);
+        ASSERT_EQ(code, 0) << name << ": " << Message();
+    }
+    for (const auto& [i, j] : {std::pair<long, long>{0, 2}, std::pair<long, long>{2, 0}}) {
+        const long pane = 0;
+        const double value = 0.3;
+        TovLetBinaryCoeff(&fresh, kMatrix, &i, &j, &pane, &value, &code);
+        ASSERT_EQ(code, 0) << Message();
+    }
+    const Answer set = flash(fresh);
+    EXPECT_EQ(changed.fractions, set.fractions);
+    EXPECT_EQ(changed.reads, set.reads);
 }
 
 // Every export that writes pair parameters refuses a value that is not

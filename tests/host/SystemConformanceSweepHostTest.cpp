@@ -973,6 +973,10 @@ const char* const kPureAlcoholAlpha =
     "ethanol's Mathias-Copeman fit gives a'' < 0 below about 293 K: the pure liquid's S falls with T below about "
     "213 K and takes the PT result's value again inside the two-phase state at the saturation temperature, which "
     "the PT flash there answers as one phase";
+const char* const kLkpNearBoundary =
+    "near the mixture's critical point at 63 MPa the split's G lies only 2.5e-6 RT below the one phase's, with "
+    "near-equal phases: the split at 479.638 K holds the H and S of the one phase 0.02-0.04 K colder, where the PT "
+    "flash answers that phase";
 const KnownException kKnownExceptions[] = {
     {"*", "a read answers otherwise after reads of other objects",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
@@ -1010,6 +1014,13 @@ const KnownException kKnownExceptions[] = {
      11},
     {"Ge_Peng-Robinson", "PH at the PT result's H: another temperature of the same H", kMeaAlpha, 127},
     {"Ge_Peng-Robinson", "PS at the PT result's S: another temperature of the same S", kMeaAlpha, 127},
+    {"APRNGL", "PH at the PT result's H: another temperature of the same H",
+     "the package's alpha for triethylene glycol takes one form below 273.15 K and another above, equal in value "
+     "but not in slope there: H steps down on heating through 273.15 K and keeps falling to about 282 K (-27,337 "
+     "at 272 K, -28,965 kJ/kmol at 282 K for the seed's glycol-rich liquid)",
+     123456},
+    {"LKP", "PH at the PT result's H: another temperature of the same H", kLkpNearBoundary, 31},
+    {"LKP", "PS at the PT result's S: another temperature of the same S", kLkpNearBoundary, 31},
     {"MargulesU5", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 29},
     {"S2", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 13},
 };

@@ -332,7 +332,10 @@ INSTANTIATE_TEST_SUITE_P(Liquids, OwnLnFugacityEnthalpy, testing::ValuesIn(kEnth
 
 // Vapour beside liquid at 0.99 Tc / 0.97 Pc, where the split's enthalpy
 // moves steeply with the fractions: the PH flash stopped its K iteration on
-// ln f gaps near 1e-4 once H was met, 3e-4 to 7e-4 K off the PT flash.
+// ln f gaps near 1e-4 once H was met, 3e-4 to 7e-4 K off the PT flash. The
+// last row is far from critical, but its H moves as steeply with the
+// compositions (light gases over heavy alkanes): the K iteration, its gaps
+// still falling 30-fold a step, stopped at 1e-5 with H met, 1.6e-4 K off.
 const ReturnCase kNearCriticalSplit[] = {
     {"CarbonDioxideNitrogenAndHeavyAlkanes",
      "KabadiDannerTwu",
@@ -352,6 +355,12 @@ const ReturnCase kNearCriticalSplit[] = {
      {0.171852, 0.289284, 0.392727, 0.0575252, 0.0886112},
      480.6911593,
      8824.64},
+    {"HydrogenAndNitrogenOverNonaneAndDecane",
+     "Kalina",
+     {"Hydrogen", "Nitrogen", "n-Nonane", "n-Decane"},
+     {0.346458953556664, 0.46935802786223, 0.0967035284744898, 0.0874794901066164},
+     467.117216525724,
+     2498.27081999417},
 };
 using NearCriticalSplit = EnergyFlashReturn;
 

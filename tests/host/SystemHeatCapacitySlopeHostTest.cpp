@@ -138,25 +138,61 @@ void ExpectNoHeatCapacityBeyond1e6(long pkg, long obj)
     }
 }
 
+void ExpectCpIsSlopeOfH(const CpSlopeRow& row, double relative)
+{
+    SCOPED_TRACE(CpSlopeRowName(row));
+    long pkg = -1;
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
+    const long obj = hosttest::Object(pkg, "state");
+    const double dT = row.step * row.T;
+    const CpRead at = ReadAt(pkg, obj, row, row.T);
+    const CpRead down = ReadAt(pkg, obj, row, row.T - dT), up = ReadAt(pkg, obj, row, row.T + dT);
+    ASSERT_EQ(hosttest::Define(pkg, obj, row.phaseType, row.P, row.T, row.z), 0) << Message();
+    ExpectNoHeatCapacityBeyond1e6(pkg, obj);
+    if (at.code == 0) {
+        if (down.code == 0 && up.code == 0) {
+            EXPECT_NEAR(at.cp, (up.H - down.H) / (2.0 * dT), relative * std::fabs(at.cp)) << "Cp = dH/dT";
+        }
+    }
+    hosttest::Terminate();
+}
+
 TEST(HeatCapacity, IsTheSlopeOfHOrNoValue)
 {
-    for (const CpSlopeRow& row : kCpSlopeRows) {
-        SCOPED_TRACE(CpSlopeRowName(row));
-        long pkg = -1;
-        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
-        const long obj = hosttest::Object(pkg, "state");
-        const double dT = row.step * row.T;
-        const CpRead at = ReadAt(pkg, obj, row, row.T);
-        const CpRead down = ReadAt(pkg, obj, row, row.T - dT), up = ReadAt(pkg, obj, row, row.T + dT);
-        ASSERT_EQ(hosttest::Define(pkg, obj, row.phaseType, row.P, row.T, row.z), 0) << Message();
-        ExpectNoHeatCapacityBeyond1e6(pkg, obj);
-        if (at.code == 0) {
-            if (down.code == 0 && up.code == 0) {
-                EXPECT_NEAR(at.cp, (up.H - down.H) / (2.0 * dT), 1e-2 * std::fabs(at.cp)) << "Cp = dH/dT";
-            }
-        }
-        hosttest::Terminate();
-    }
+    for (const CpSlopeRow& row : kCpSlopeRows)
+        ExpectCpIsSlopeOfH(row, 1e-2);
+}
+
+// Sulfur's freezing point in the compound list lies 15 K below the melting
+// point of its formation data. Between the two the condensed H is the
+// monoclinic solid's while Cp took the liquid's, extrapolated below its
+// range (31.7 against dH/dT 25.0). The solid and liquid rows on either side
+// hold the same.
+const CpSlopeRow kGasificationCpRows[] = {
+    {"Gasification_2010", {"Sulfur"}, {1.0}, 320.0, 8.5, 1},
+    {"Gasification_2010", {"Sulfur"}, {1.0}, 373.5, 8.5, 1},
+    {"Gasification_2010", {"Sulfur"}, {1.0}, 388.0, 8.5, 1},
+    {"Gasification_2010", {"Sulfur"}, {1.0}, 400.0, 8.5, 1},
+    // The liquid of a PT flash and that of a PV flash, both nearly sulfur:
+    // Cp 37.23 against 30.84 and 161.11 against 157.01.
+    {"Gasification_2010",
+     {"Carbon Dioxide", "Hydrogen", "Ammonia", "1-Butanol", "Benzene", "Sulfur"},
+     {7.5361118e-05, 9.1519715e-06, 0.00019981431, 0.02255334, 0.0076781195, 0.96948421},
+     385.158,
+     8.51918,
+     1},
+    {"Gasification_2010",
+     {"Hydrogen", "Hydrogen Sulfide", "Ethanol", "Triethylene Glycol", "Sulfur"},
+     {1.7050379e-05, 0.00019920395, 0.00073994698, 0.37143957, 0.62760422},
+     387.829082,
+     4.24977,
+     1},
+};
+
+TEST(HeatCapacity, GasificationCondensedCpFollowsTheFormOfItsH)
+{
+    for (const CpSlopeRow& row : kGasificationCpRows)
+        ExpectCpIsSlopeOfH(row, 1e-3);
 }
 
 // Far below their reduced range the Lee-Kesler reference fluids have no

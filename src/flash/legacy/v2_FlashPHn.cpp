@@ -27,6 +27,9 @@ constexpr double kSlowResidualRatio = 0.25;
 // Sum of squared ln f gaps still ahead below which a slow substitution has
 // its split: 1e-5 in ln f, a few 1e-6 K near a critical point.
 constexpr double kSlowTailResidual = 1e-10;
+// Sum of squared ln f gaps below which a split's compositions hold H to its
+// tolerance: 1e-6 in ln f.
+constexpr double kSettledSplitResidual = 1e-12;
 
 // A residual R after prev that falls by a steady ratio near 1 has not
 // stalled: the substitution converges slowly (a split near its critical
@@ -227,7 +230,15 @@ int v2_FlashPHn::HasConverged(int k, double R)
     const PhaseSplitPH& split = SplitPH();
     const int pos = ring_->Position();
     const FlashEvent* previous = k > 0 ? ring_->At((pos + ring_->Size() - 1) % ring_->Size()) : nullptr;
-    const bool stalled = previous != nullptr && std::fabs(R - previous->value) < 1e-6 && R < std::sqrt(t);
+    // A residual still falling fast between phases that are not yet settled
+    // has not stalled: H met there is H of compositions off their split, and
+    // H can move steeply with them (hydrogen and nitrogen over nonane and
+    // decane: a 1e-5 gap in ln f put H 0.03 kJ/kmol, T 1.6e-4 K, off). A
+    // single phase's H does not depend on the gaps.
+    const bool settling = previous != nullptr && R < kSlowResidualRatio * previous->value &&
+                          R > kSettledSplitResidual && PresentPhaseCount() > 1;
+    const bool stalled =
+        previous != nullptr && std::fabs(R - previous->value) < 1e-6 && R < std::sqrt(t) && !settling;
     if (R < t || stalled) {
         if (split.HasConverged(0) || (k > kLateIteration && split.HasConverged(1))) {
             slowGaps_ = R >= t && SlowlyFalling(R, previous->value);
@@ -235,10 +246,13 @@ int v2_FlashPHn::HasConverged(int k, double R)
         }
         return 0;
     }
-    if (k > kLateIteration && std::fabs(lastDT_) < 1e-8 && split.HasConverged(0)) {
-        int present = 0;
-        for (int i = 0; i < eqm_; ++i) present += beta_[static_cast<size_t>(i)] > 0.0 ? 1 : 0;
-        if (present < 2) return 1;
-    }
+    if (k > kLateIteration && std::fabs(lastDT_) < 1e-8 && split.HasConverged(0) && PresentPhaseCount() < 2) return 1;
     return 0;
+}
+
+int v2_FlashPHn::PresentPhaseCount() const
+{
+    int present = 0;
+    for (int i = 0; i < eqm_; ++i) present += beta_[static_cast<size_t>(i)] > 0.0 ? 1 : 0;
+    return present;
 }

@@ -38,6 +38,8 @@ private:
     // Whether the feed as one vapour or one liquid at a split result's
     // (P, T) has a lower Gibbs energy than the split.
     bool OnePhaseUndercuts(FlashFluid& fluid);
+    // Phases of the split with a fraction above 0.
+    int PresentPhaseCount() const;
 
     double H_ = kNotSetValue;
     BisectionPHn* bisection_ = nullptr;

@@ -68,6 +68,14 @@ double TovGasification2ThermalBase::CondensedDataValue(const FormationData& data
         const double h = ComponentEnthalpy(T, 3, c);
         return h == kUndefinedValue && T > Tc ? ComponentEnthalpy(Tc, 3, c) : h;
     }
+    // The enthalpy takes the most stable condensed form; the compound's own
+    // freezing point can lie elsewhere (sulfur's is 15 K below the data's
+    // melting point, where H is the monoclinic solid's): Cp is the slope of
+    // that same form.
+    if (kind_ == kCpKind) {
+        const double cp = ComponentEnthalpySlope(T, 3, c);
+        if (cp != kUndefinedValue) return cp;
+    }
     const auto value = [&](double t, int kind) {
         return kind_ == kEntropyKind ? ComponentEntropy(t, kind, c) : ComponentCp(t, kind, c);
     };

@@ -195,6 +195,15 @@ double ComponentCp(double T, int phaseType, const FormationComponent& component)
     return h0 == kUndefinedValue || h1 == kUndefinedValue ? kUndefinedValue : (h1 - h0) / 0.01;
 }
 
+double ComponentEnthalpySlope(double T, int phaseType, const FormationComponent& component)
+{
+    using namespace formation_below_range;
+    if (UsesHighTCurves(component, phaseType, T)) return ComponentCp(T, phaseType, component);
+    const EnthalpyRange* r = SelectEnthalpyRange(phaseType, T, component);
+    if (r == nullptr) return kUndefinedValue;
+    return EnthalpyRangeSlope(BelowRange(T, r->Tmin) ? r->Tmin : T, *r);
+}
+
 double ComponentFormationEnthalpy(int componentIndex, double T, const FormationData& data)
 {
     const FormationComponent* c = data.Component(componentIndex);

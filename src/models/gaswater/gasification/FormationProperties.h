@@ -30,6 +30,9 @@ double ComponentGibbsEnergy(const FormationComponent& component, double T, int p
 double ComponentEntropy(double T, int phaseType, const FormationComponent& component);
 // Forward difference of the enthalpy over 0.01 K.
 double ComponentCp(double T, int phaseType, const FormationComponent& component);
+// dH/dT of the range ComponentEnthalpy evaluates at T: no step across a
+// change of the selected range or phase.
+double ComponentEnthalpySlope(double T, int phaseType, const FormationComponent& component);
 
 // From the built-in curves when the component has them, else the sum over
 // its formation terms; 0 when every term names the component itself (or

@@ -999,6 +999,11 @@ const KnownException kKnownExceptions[] = {
      "99.9 % CO liquid of Z 0.999 form on heating; its H and S are the package's Peng-Robinson root's, not its ln "
      "f's, so the equilibrium S falls from 274.13 at 438 K to 273.37 at 450 K",
      79},
+    {"GraysonStreed", "PS at the PT result's S: another temperature of the same S",
+     "far above their Tc (Tr 3.35 at 422 K, 5.5 kPa) the Grayson-Streed liquid ln phi of nitrogen and carbon "
+     "monoxide falls below 0 and a 39 % N2, 61 % CO liquid forms; its H and S are the Peng-Robinson root's, as the "
+     "package takes them, not its ln f's, so the equilibrium S takes one value at two temperatures",
+     179},
     {"KYRNRTLExtraction", "PS at the PT result's S: another temperature of the same S",
      "the liquid's H and S are the ideal gas's less the Pitzer heat and entropy of vaporisation, nothing for a "
      "compound above its Tc: dissolved nitrogen keeps its ideal-gas H and S while its Henry ln f drives it out of "

@@ -941,13 +941,15 @@ private:
 // check and why it is the model's and not the sweep's. A listed line the
 // sweep no longer finds fails the sweep, so that a mend takes its line.
 // A package of "*" stands for every package: a fault of an exit, not of a
-// model. A line the CI seeds do not reach names the seed that finds it: the
-// CI sweep runs its package at that seed too.
+// model. A line the CI seeds do not reach names the seed and the compound
+// set that find it: the CI sweep runs that set of its package there too.
 struct KnownException {
     const char* package;
     const char* check;
     const char* reason;
     std::uint64_t seed = 0;
+    const char* set = nullptr;
+    const char* state = nullptr;  // the start of the state's name; none: every state of the set
 };
 const char* const kSameS =
     "the model's equilibrium S takes the PT result's value again at the other temperature (not monotonic in T), and "
@@ -989,26 +991,26 @@ const KnownException kKnownExceptions[] = {
      "far below the equation's range (pure water at 59 MPa, Tr 0.3-0.5) the densest root has Cv < 0 below about "
      "318 K and is no phase, so the liquid falls to a lighter root and the equilibrium H drops: it takes the PT "
      "result's value again at 206.8 K, where PT and PH agree with equal ln f",
-     41},
-    {"MSRKExp", "PH at the PT result's H: another temperature of the same H", kAlcoholAlpha, 13},
-    {"ESRK", "PH at the PT result's H: another temperature of the same H", kAlcoholAlpha, 83},
-    {"MSRKExp", "PS at the PT result's S: another temperature, not the PT result there", kPureAlcoholAlpha, 83},
-    {"ESRK", "PS at the PT result's S: another temperature, not the PT result there", kPureAlcoholAlpha, 97},
+     41, "pure"},
+    {"MSRKExp", "PH at the PT result's H: another temperature of the same H", kAlcoholAlpha, 13, "polar-gas"},
+    {"ESRK", "PH at the PT result's H: another temperature of the same H", kAlcoholAlpha, 83, "polar-gas"},
+    {"MSRKExp", "PS at the PT result's S: another temperature, not the PT result there", kPureAlcoholAlpha, 83, "pure"},
+    {"ESRK", "PS at the PT result's S: another temperature, not the PT result there", kPureAlcoholAlpha, 97, "pure"},
     {"Steam95", "PS at the PT result's S: another temperature of the same S",
      "far above its Tc (Tr 3.3-3.5 at 440-465 K, 1.8 kPa) carbon monoxide's Grayson-Streed liquid ln phi lets a "
      "99.9 % CO liquid of Z 0.999 form on heating; its H and S are the package's Peng-Robinson root's, not its ln "
      "f's, so the equilibrium S falls from 274.13 at 438 K to 273.37 at 450 K",
-     79},
+     79, "polar-gas", "437.61 K"},
     {"GraysonStreed", "PS at the PT result's S: another temperature of the same S",
      "far above their Tc (Tr 3.35 at 422 K, 5.5 kPa) the Grayson-Streed liquid ln phi of nitrogen and carbon "
      "monoxide falls below 0 and a 39 % N2, 61 % CO liquid forms; its H and S are the Peng-Robinson root's, as the "
      "package takes them, not its ln f's, so the equilibrium S takes one value at two temperatures",
-     179},
+     179, "gas-alkanes"},
     {"KYRNRTLExtraction", "PS at the PT result's S: another temperature of the same S",
      "the liquid's H and S are the ideal gas's less the Pitzer heat and entropy of vaporisation, nothing for a "
      "compound above its Tc: dissolved nitrogen keeps its ideal-gas H and S while its Henry ln f drives it out of "
      "the liquid on heating (x 0.67 to 0.31 from 134 to 142 K), so S falls there",
-     73},
+     73, "polar-gas"},
     {"Amine2", "PH at the PT result's H: another temperature of the same H",
      "a liquid without amine takes the H of its own ln phi, ln gamma plus the pure-liquid reference correlation, a "
      "polynomial in 1 - Tr with no range: far below its fit (TEG, n-heptadecane, n-nonadecane at Tr 0.12-0.2) the H "
@@ -1016,18 +1018,18 @@ const KnownException kKnownExceptions[] = {
     {"GasWaterMK2", "PH at the PT result's H: another temperature of the same H",
      "below about Tr 0.3 the reduced-density Z equation has no low-density root and its vapour lands on a dense one: "
      "the vapour's residual H (the 3 K Phi term, K ~ Tr^-3) falls with T, 11,327 at 90 K to -3,268 kJ/kmol at 120 K",
-     11},
-    {"Ge_Peng-Robinson", "PH at the PT result's H: another temperature of the same H", kMeaAlpha, 127},
-    {"Ge_Peng-Robinson", "PS at the PT result's S: another temperature of the same S", kMeaAlpha, 127},
+     11, "gas-alkanes"},
+    {"Ge_Peng-Robinson", "PH at the PT result's H: another temperature of the same H", kMeaAlpha, 127, "polar-gas"},
+    {"Ge_Peng-Robinson", "PS at the PT result's S: another temperature of the same S", kMeaAlpha, 127, "polar-gas"},
     {"APRNGL", "PH at the PT result's H: another temperature of the same H",
      "the package's alpha for triethylene glycol takes one form below 273.15 K and another above, equal in value "
      "but not in slope there: H steps down on heating through 273.15 K and keeps falling to about 282 K (-27,337 "
      "at 272 K, -28,965 kJ/kmol at 282 K for the seed's glycol-rich liquid)",
-     123456},
-    {"LKP", "PH at the PT result's H: another temperature of the same H", kLkpNearBoundary, 31},
-    {"LKP", "PS at the PT result's S: another temperature of the same S", kLkpNearBoundary, 31},
-    {"MargulesU5", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 29},
-    {"S2", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 13},
+     123456, "polar-gas"},
+    {"LKP", "PH at the PT result's H: another temperature of the same H", kLkpNearBoundary, 31, "gas-alkanes"},
+    {"LKP", "PS at the PT result's S: another temperature of the same S", kLkpNearBoundary, 31, "gas-alkanes"},
+    {"MargulesU5", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 29, "polar-gas"},
+    {"S2", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 13, "polar-gas"},
 };
 
 // The pool compounds a package accepts, in pool order.
@@ -1069,12 +1071,17 @@ TEST(ConformanceSweep, EveryPackageSetStateAndFlashKind)
         if (accepted.empty()) continue;
         ++swept;
         std::vector<std::uint64_t> seeds = Seeds();
+        // The listed lines' own seeds, each with the sets that run there.
+        std::map<std::uint64_t, std::vector<const KnownException*>> listed;
         if (std::getenv("TOVPKG_SWEEP_SEEDS") == nullptr)
             for (const KnownException& e : kKnownExceptions)
                 if (e.seed != 0 && package == e.package &&
                     std::find(seeds.begin(), seeds.end(), e.seed) == seeds.end())
-                    seeds.push_back(e.seed);
+                    listed[e.seed].push_back(&e);
+        for (const auto& [seed, sets] : listed)
+            seeds.push_back(seed);
         for (std::uint64_t seed : seeds) {
+            const auto only = listed.find(seed);
             Draw draw(seed * 1000003u + NameHash(package));
             for (const CompoundSet& set : DrawSets(accepted, draw)) {
                 std::string where = package + " at seed " + std::to_string(seed) + " " + set.name + " {";
@@ -1089,8 +1096,16 @@ TEST(ConformanceSweep, EveryPackageSetStateAndFlashKind)
                 std::vector<StatePoint> states = DrawStates(draw, 4);
                 StatePoint critical;
                 if (set.compounds.size() > 1 && sweep.NearCritical(critical)) states.push_back(critical);
-                for (const StatePoint& state : states)
+                for (const StatePoint& state : states) {
+                    // At a listed line's own seed only its set and state run;
+                    // the rest is drawn all the same, so the draws match.
+                    const auto isListed = [&](const KnownException* e) {
+                        return set.name == e->set && (e->state == nullptr || state.name.rfind(e->state, 0) == 0);
+                    };
+                    if (only != listed.end() && std::none_of(only->second.begin(), only->second.end(), isListed))
+                        continue;
                     sweep.RunState(state);
+                }
             }
         }
         if (Log()) std::fprintf(stderr, "SWEPT %s: %zu compounds accepted\n", package.c_str(), accepted.size());

@@ -179,16 +179,25 @@ double* KYRSteam97LnFugCoef::CalculateVector()
             if (alone >= 0 && phase != 0 && IsUsableValue(Tc) && T >= Tc)
                 out[alone] = phase == 1 ? HeldOutLiquid(out[alone]) : 0.0;
         } else {
-            const double Psat = vapourPressure();
-            double rho1 = 0.0, f1 = 0.0;
-            if (tables_ == SteamTables::kIF97) {
-                rho1 = IF97DensityAtTP(1, T, P, record_, IF97Region(T, P / 1000.0, record_)) / steam::kWaterMolarMass;
-                f1 = IF97WaterFugacity(T, Psat, record_);
-            } else {
-                rho1 = WaterDensityAtTP(record_, T, Psat, 1) / steam::kWaterMolarMass;
-                f1 = WaterFugacityAtTP(T, Psat, record_);
+            // Water's saturation terms depend on T (and, for IF97's liquid
+            // density, P) alone: each phase and each slope step of one state
+            // would otherwise solve the saturation state again.
+            if (!(T == water_.T && (tables_ != SteamTables::kIF97 || P == water_.P))) {
+                water_.psat = vapourPressure();
+                double f1 = 0.0;
+                if (tables_ == SteamTables::kIF97) {
+                    water_.rho1 =
+                        IF97DensityAtTP(1, T, P, record_, IF97Region(T, P / 1000.0, record_)) / steam::kWaterMolarMass;
+                    f1 = IF97WaterFugacity(T, water_.psat, record_);
+                } else {
+                    water_.rho1 = WaterDensityAtTP(record_, T, water_.psat, 1) / steam::kWaterMolarMass;
+                    f1 = WaterFugacityAtTP(T, water_.psat, record_);
+                }
+                water_.lnf1 = std::log(f1);
+                water_.T = T;
+                water_.P = P;
             }
-            const double lnf1 = std::log(f1);
+            const double Psat = water_.psat, rho1 = water_.rho1, lnf1 = water_.lnf1;
             const double G = std::exp((273.15 - T) / 50.0);
             const bool waterRich = xw > 0.9;
             const bool waterSaturated = Psat < xw * P || xw > 0.999;

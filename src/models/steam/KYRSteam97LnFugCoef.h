@@ -66,6 +66,10 @@ private:
     int casRow_ = kNotFound, tcRow_ = kNotFound, pcRow_ = kNotFound, omegaRow_ = kNotFound;
     int light_[kSteamLightGasCount];
     WaterPropertyRecord record_;
+    // Water's saturation terms at the last (T, P) they were made for.
+    struct WaterTerms {
+        double T = -1.0, P = -1.0, psat = 0.0, rho1 = 0.0, lnf1 = 0.0;
+    } water_;
 };
 
 class KYRSteam95LnFugCoef : public KYRSteam97LnFugCoef {

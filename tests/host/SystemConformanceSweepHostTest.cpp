@@ -25,6 +25,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -1032,6 +1033,15 @@ const KnownException kKnownExceptions[] = {
     {"S2", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 13, "polar-gas"},
 };
 
+// Faults the sweep found at other seeds and that are mended: the CI sweep
+// runs each one's set and state at its seed too, and finds nothing there.
+const KnownException kMendedAtTheirSeeds[] = {
+    {"GraysonStreed", "bubble P: flash target not met",
+     "a bubble-point flash answered 0 with a vapour fraction of 0.1999: the flash entry held the P-V and T-V kinds "
+     "to their vapour fraction, not the bubble and dew kinds",
+     193, "polar-gas", "276.534 K"},
+};
+
 // The pool compounds a package accepts, in pool order.
 std::vector<PoolCompound> Accepted(const std::string& package)
 {
@@ -1074,10 +1084,12 @@ TEST(ConformanceSweep, EveryPackageSetStateAndFlashKind)
         // The listed lines' own seeds, each with the sets that run there.
         std::map<std::uint64_t, std::vector<const KnownException*>> listed;
         if (std::getenv("TOVPKG_SWEEP_SEEDS") == nullptr)
-            for (const KnownException& e : kKnownExceptions)
-                if (e.seed != 0 && package == e.package &&
-                    std::find(seeds.begin(), seeds.end(), e.seed) == seeds.end())
-                    listed[e.seed].push_back(&e);
+            for (const std::span<const KnownException> list :
+                 {std::span<const KnownException>(kKnownExceptions), std::span<const KnownException>(kMendedAtTheirSeeds)})
+                for (const KnownException& e : list)
+                    if (e.seed != 0 && package == e.package &&
+                        std::find(seeds.begin(), seeds.end(), e.seed) == seeds.end())
+                        listed[e.seed].push_back(&e);
         for (const auto& [seed, sets] : listed)
             seeds.push_back(seed);
         for (std::uint64_t seed : seeds) {

@@ -471,6 +471,10 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
         if ((flashType == kPressureVapourFractionKind || flashType == kTemperatureVapourFractionKind) &&
             withSolid == 0 && basis != kVolumeBasis && basis != kMassBasis)
             specifiedFraction = v;
+        // A bubble point holds no vapour yet and a dew point no liquid: a
+        // result with a vapour fraction between is no saturation point.
+        if (IsSaturationKind(flashType) && withSolid == 0)
+            specifiedFraction = flashType == 2 || flashType == 6 ? 0.0 : 1.0;
         if (withSolid > 0 && StringMode != 1) {
             const double s = hostSolidFraction < 1.0 ? hostSolidFraction : 0.0;
             v /= 1.0 - s;

@@ -1002,6 +1002,11 @@ const KnownException kKnownExceptions[] = {
      "99.9 % CO liquid of Z 0.999 form on heating; its H and S are the package's Peng-Robinson root's, not its ln "
      "f's, so the equilibrium S falls from 274.13 at 438 K to 273.37 at 450 K",
      79, "polar-gas", "437.61 K"},
+    {"Sour", "PH at the PT result's H: another temperature of the same H",
+     "the vapour-pressure rule gives a non-condensable compound ln Psat = 0 above its Tc: hydrogen sulfide's liquid "
+     "ln phi falls by 9.0 at 373.53 K, a liquid rich in it forms on heating through that temperature (vapour "
+     "fraction 0.885 at 370 K, 0.378 at 375 K, 8.6 kPa) and H drops by 3.3 MJ/kmol",
+     197, "gas-alkanes", "347.76 K"},
     {"GraysonStreed", "PS at the PT result's S: another temperature of the same S",
      "far above their Tc (Tr 3.35 at 422 K, 5.5 kPa) the Grayson-Streed liquid ln phi of nitrogen and carbon "
      "monoxide falls below 0 and a 39 % N2, 61 % CO liquid forms; its H and S are the Peng-Robinson root's, as the "

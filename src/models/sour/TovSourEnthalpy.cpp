@@ -68,7 +68,12 @@ double TovSourEnthalpy::LiquidEnthalpy()
         // term's counterpart (2.3 MJ/kmol for H2S at 60 MPa).
         if (poynting_ != nullptr && ReadsVapourPressure(i)) {
             const double poynting = poynting_->EnthalpyTerm(i);
-            if (poynting != kUndefinedValue) h += poynting;
+            // Its ln f holds the term: without it H is not that ln f's.
+            if (!IsUsableValue(poynting)) {
+                if (x[i] > 0.0) return kUndefinedValue;
+            } else {
+                h += poynting;
+            }
         }
         sum += x[i] * h;
     }

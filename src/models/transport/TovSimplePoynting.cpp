@@ -45,7 +45,8 @@ double TovSimplePoynting::EnthalpyTerm(int i)
     const double T = package_->GetTemperature();
     const double slope = L != nullptr ? antoine->LnPDT(i, T) : kUndefinedValue;
     const double vw = tov::CompoundValue(package_, i, volumeRow_);
-    if (slope == kUndefinedValue || vw == kUndefinedValue) return kUndefinedValue;
+    // Either marker, from a missing volume or vapour pressure, leaves no term.
+    if (!IsUsableValue(slope) || !IsUsableValue(vw) || !IsUsableValue(L[i])) return kUndefinedValue;
     // Where CalculateVector clamps ln Psat the term is flat in Psat.
     const double l = std::clamp(L[i], -150.0, 150.0), psat = std::exp(l);
     return vw * (package_->GetPressure() - psat + (l == L[i] ? T * psat * slope : 0.0));

@@ -171,6 +171,30 @@ TEST_P(HenryOrder, MethaneRichFeedIsNotAllLiquid)
     EXPECT_GT(fractions[0], 0.1) << GetParam();
 }
 
+// Carbon dioxide's Henry constant in water falls below 1 kPa (ln H below 0)
+// near 154 K: the gas keeps Henry's law there, its ln phi smooth in T (it
+// stepped by 2.4 where the term was dropped), and with it the H of a flash.
+TEST_P(HenryOrder, CarbonDioxideInWaterKeepsHenrysLawBelowOneKiloPascal)
+{
+    const long pkg = NewPackage({"Carbon Dioxide", "Water"});
+    const std::vector<double> z{0.5, 0.5};
+    const long flags = 0, phase = 1, size = 4;
+    const double P = 1.67676;
+    double before = 0.0;
+    for (double T = 150.0; T <= 158.0; T += 0.25) {
+        std::vector<double> lnPhi(2, 0.0), dT(2), dP(2), dN(4);
+        long code = -1;
+        TovGetFugacityCoeff(&pkg, &flags, &P, &T, &phase, z.data(), lnPhi.data(), dT.data(), dP.data(), dN.data(),
+                            &size, &code);
+        ASSERT_EQ(code, 0) << GetParam() << " at " << T << " K: " << Message();
+        if (T > 150.0) {
+            EXPECT_LT(std::fabs(lnPhi[0] - before), 0.1) << GetParam() << " from " << T - 0.25 << " to " << T << " K";
+        }
+        before = lnPhi[0];
+    }
+    Drop(pkg);
+}
+
 INSTANTIATE_TEST_SUITE_P(ActivityLayout, HenryOrder, ::testing::ValuesIn(kActivityPackages),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;

@@ -868,19 +868,54 @@ private:
             tally_.Note(check + ": T off by more than 1e-4 K (within the flash's tolerance)", off, text);
             return;
         }
-        if (Usable(there) && std::fabs(there - value) <= SpecTolerance(id, value)) {
-            const std::string same = check + ": another temperature of the same " + (id == 8 ? "H" : "S");
-            // Where the library refuses the PT result's Cp (none above 0),
-            // H and S fall with T there and the specification has two
-            // answers: the flash gave the other, which the model holds too.
+        // A phase change at the temperature it came back at (a pure
+        // compound's saturation): the PT flash there answers one side, and
+        // the value lies between the two sides a hair away.
+        const bool same = (Usable(there) && std::fabs(there - value) <= SpecTolerance(id, value)) ||
+                          Brackets(r.T, r.P, id, value);
+        if (same) {
+            const std::string sameText = check + ": another temperature of the same " + (id == 8 ? "H" : "S");
+            // Where the library refuses a Cp of the PT results, at the PT
+            // result or between the two temperatures, H and S fall with T
+            // there and the specification has two answers: the flash gave
+            // the other, which the model holds too, and the host was told.
             if (!(Usable(cp) && cp > 0.0))
-                tally_.Note(same + " (no Cp above 0 at the PT result)", off, text);
+                tally_.Note(sameText + " (no Cp above 0 at the PT result)", off, text);
+            else if (CpRefusedBetween(pt.T, r.T, r.P))
+                tally_.Note(sameText + " (a Cp refused between the two temperatures)", off, text);
             else
-                report_.Add(same, text + " (the PT flash there: " + Precise(there) + ")");
+                report_.Add(sameText, text + " (the PT flash there: " + Precise(there) + ")");
         }
         else
             report_.Add(check + ": another temperature, not the PT result there",
                         text + " (the PT flash there: " + Precise(there) + " for " + Precise(value) + ")");
+    }
+
+    // Whether value lies between the PT flashes' bulk values 1e-3 K either
+    // side of T.
+    bool Brackets(double T, double P, long id, double value)
+    {
+        const double below = PTBulk(T - 1e-3, P, id), above = PTBulk(T + 1e-3, P, id);
+        return Usable(below) && Usable(above) && std::min(below, above) <= value && value <= std::max(below, above);
+    }
+
+    // Whether a PT flash that answers 0 at one of 15 temperatures strictly
+    // between T1 and T2 has its bulk Cp refused (or not above 0).
+    bool CpRefusedBetween(double T1, double T2, double P)
+    {
+        constexpr int kSteps = 16;
+        for (int k = 1; k < kSteps; ++k) {
+            const double T = T1 + (T2 - T1) * k / kSteps;
+            std::array<double, kPhaseSlots> fractions{};
+            if (!Prepare(kPT, T, P, {}, fractions) || CallFlash(kPT.kind, fractions) != 0) continue;
+            const long liq = 2, solid = 0, others = 0, one = 1, unitSet = 0, id = 10;
+            double cp = 0.0;
+            long code = -1;
+            TovGetMultipleBulkObjectDoubleValues(&pkg_, &liq, &solid, &others, &feed_, phases_.data(),
+                                                 fractions.data(), &one, &id, &cp, &unitSet, &code);
+            if (code != 0 || !(cp > 0.0)) return true;
+        }
+        return false;
     }
 
     // The bulk value of one id after a PT flash of the feed at (T, P), -12321
@@ -964,18 +999,6 @@ const char* const kLnFRoute =
 const char* const kLiquidSOfH =
     "the liquid's S is its H / T, the package's rule: with H above 0 and rising, S falls with T and takes the PT "
     "result's value again at another temperature, where the PS result is the PT result";
-const char* const kMeaAlpha =
-    "the Mathias-Copeman alpha fitted to monoethanolamine's vapour pressure gives a'' < 0 at 250-310 K: the pure "
-    "liquid's H falls by 9.4 MJ/kmol from 250 to 300 K at 432 kPa, following its own ln phi within 0.4 kJ/kmol, so "
-    "H and S take the PT result's values at a second temperature";
-const char* const kAlcoholAlpha =
-    "the Mathias-Copeman fits of 1-propanol and 1-butanol give a'' < 0 below 265-280 K, inside their range: the "
-    "liquid's Cp is negative there (its read refuses it), so H falls with T and takes one value at two "
-    "temperatures, where PT and PH agree with equal ln f";
-const char* const kPureAlcoholAlpha =
-    "ethanol's Mathias-Copeman fit gives a'' < 0 below about 293 K: the pure liquid's S falls with T below about "
-    "213 K and takes the PT result's value again inside the two-phase state at the saturation temperature, which "
-    "the PT flash there answers as one phase";
 const char* const kLkpNearBoundary =
     "near the mixture's critical point at 63 MPa the split's G lies only 2.5e-6 RT below the one phase's, with "
     "near-equal phases: the split at 479.638 K holds the H and S of the one phase 0.02-0.04 K colder, where the PT "
@@ -993,15 +1016,6 @@ const KnownException kKnownExceptions[] = {
      "318 K and is no phase, so the liquid falls to a lighter root and the equilibrium H drops: it takes the PT "
      "result's value again at 206.8 K, where PT and PH agree with equal ln f",
      41, "pure"},
-    {"MSRKExp", "PH at the PT result's H: another temperature of the same H", kAlcoholAlpha, 13, "polar-gas"},
-    {"ESRK", "PH at the PT result's H: another temperature of the same H", kAlcoholAlpha, 83, "polar-gas"},
-    {"MSRKExp", "PS at the PT result's S: another temperature, not the PT result there", kPureAlcoholAlpha, 83, "pure"},
-    {"ESRK", "PS at the PT result's S: another temperature, not the PT result there", kPureAlcoholAlpha, 97, "pure"},
-    {"Steam95", "PS at the PT result's S: another temperature of the same S",
-     "far above its Tc (Tr 3.3-3.5 at 440-465 K, 1.8 kPa) carbon monoxide's Grayson-Streed liquid ln phi lets a "
-     "99.9 % CO liquid of Z 0.999 form on heating; its H and S are the package's Peng-Robinson root's, not its ln "
-     "f's, so the equilibrium S falls from 274.13 at 438 K to 273.37 at 450 K",
-     79, "polar-gas", "437.61 K"},
     {"Sour", "PH at the PT result's H: another temperature of the same H",
      "the vapour-pressure rule gives a non-condensable compound ln Psat = 0 above its Tc: hydrogen sulfide's liquid "
      "ln phi falls by 9.0 at 373.53 K, a liquid rich in it forms on heating through that temperature (vapour "
@@ -1017,25 +1031,28 @@ const KnownException kKnownExceptions[] = {
      "compound above its Tc: dissolved nitrogen keeps its ideal-gas H and S while its Henry ln f drives it out of "
      "the liquid on heating (x 0.67 to 0.31 from 134 to 142 K), so S falls there",
      73, "polar-gas"},
-    {"Amine2", "PH at the PT result's H: another temperature of the same H",
-     "a liquid without amine takes the H of its own ln phi, ln gamma plus the pure-liquid reference correlation, a "
-     "polynomial in 1 - Tr with no range: far below its fit (TEG, n-heptadecane, n-nonadecane at Tr 0.12-0.2) the H "
-     "it implies falls with T"},
-    {"GasWaterMK2", "PH at the PT result's H: another temperature of the same H",
-     "below about Tr 0.3 the reduced-density Z equation has no low-density root and its vapour lands on a dense one: "
-     "the vapour's residual H (the 3 K Phi term, K ~ Tr^-3) falls with T, 11,327 at 90 K to -3,268 kJ/kmol at 120 K",
-     11, "gas-alkanes"},
-    {"Ge_Peng-Robinson", "PH at the PT result's H: another temperature of the same H", kMeaAlpha, 127, "polar-gas"},
-    {"Ge_Peng-Robinson", "PS at the PT result's S: another temperature of the same S", kMeaAlpha, 127, "polar-gas"},
-    {"APRNGL", "PH at the PT result's H: another temperature of the same H",
-     "the package's alpha for triethylene glycol takes one form below 273.15 K and another above, equal in value "
-     "but not in slope there: H steps down on heating through 273.15 K and keeps falling to about 282 K (-27,337 "
-     "at 272 K, -28,965 kJ/kmol at 282 K for the seed's glycol-rich liquid)",
-     123456, "polar-gas"},
     {"LKP", "PH at the PT result's H: another temperature of the same H", kLkpNearBoundary, 31, "gas-alkanes"},
+    {"Steam97", "PS at the PT result's S: another temperature of the same S",
+     "far above its Tc (Tr 3.3-3.5 at 440-465 K, 3.8 kPa) carbon monoxide's Grayson-Streed liquid ln phi lets a "
+     "99.97 % CO liquid form on heating (4 % of the feed at 450 K); its H and S are the package's Peng-Robinson "
+     "root's, not its ln f's, so the equilibrium S falls from 201.45 at 442.5 K to 200.86 at 455 K",
+     271, "polar-gas", "448.835 K"},
+    {"ChaoSeader", "PS at the PT result's S: another temperature of the same S",
+     "far above its Tc (Tr 1.64-1.71 at 880-920 K, 499 kPa) the Chao-Seader liquid ln phi of 1-propanol lets a pure "
+     "propanol liquid form on heating (0.5 % of the feed at 880 K, 14 % at 920 K); its H and S are not those of its "
+     "ln f (H 102,500 against the vapour's 33,490 kJ/kmol at 900 K), so the equilibrium S falls from 225.05 at "
+     "880 K to 224.78 at 900 K",
+     227, "polar-gas", "916.002 K"},
+    {"MDEA", "PH at the PT result's H: another temperature of the same H",
+     "the heats of absorption go with the solubility data's ln phi of the acid gases, which a liquid takes only in "
+     "the data's range (water above 10 %): at 75 MPa the amine-rich liquid's water rises through 10 % between 310 "
+     "and 330 K and its H drops by the 43 MJ/kmol heat of H2S in DEA, so the equilibrium H takes one value at "
+     "79.5 K and at 401.6 K",
+     347, "polar-gas", "401.613 K"},
     {"LKP", "PS at the PT result's S: another temperature of the same S", kLkpNearBoundary, 31, "gas-alkanes"},
     {"MargulesU5", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 29, "polar-gas"},
     {"S2", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 13, "polar-gas"},
+
 };
 
 // Faults the sweep found at other seeds and that are mended: the CI sweep

@@ -113,6 +113,19 @@ double HenryMixer::Mixed(int k, const double* x, const uint8_t* nonCondensable, 
     return sum / s;
 }
 
+bool HenryMixer::HasPresentPair(int k, const double* x, const uint8_t* nonCondensable) const
+{
+    const size_t n = static_cast<size_t>(n_);
+    const std::vector<double>& h0 = panes_[0];
+    const std::vector<double>& h1 = panes_[1];
+    for (size_t j = 0; j < n; ++j) {
+        if (nonCondensable[j] != 0 || !(x[j] > 0.0)) continue;
+        const size_t kj = static_cast<size_t>(k) * n + j, jk = j * n + static_cast<size_t>(k);
+        if (h0[kj] != 0.0 || h0[jk] != 0.0 || h1[kj] != 0.0 || h1[jk] != 0.0) return true;
+    }
+    return false;
+}
+
 void HenryMixer::Terms(int n, const double* x, const uint8_t* nonCondensable, double T, double lnT,
                        const double* lnRef, double* h) const
 {
@@ -122,8 +135,11 @@ void HenryMixer::Terms(int n, const double* x, const uint8_t* nonCondensable, do
     for (int k = 0; k < n; ++k) {
         h[k] = 0.0;
         if (nonCondensable[k] == 0) continue;
-        const double mixed = Mixed(k, x, nonCondensable, s, T, lnT);
-        if (mixed >= 1e-38) h[k] = mixed - lnRef[k];
+        // Henry's law wherever a present solvent has pair constants, also
+        // where the mixed ln H falls below 0 (H under 1 kPa, far below a
+        // solvent's freezing point): a test on the value's sign would drop
+        // the term there and step ln f and H with temperature.
+        if (HasPresentPair(k, x, nonCondensable)) h[k] = Mixed(k, x, nonCondensable, s, T, lnT) - lnRef[k];
     }
 }
 

@@ -58,12 +58,15 @@ public:
     void Copy(const TOVInteractionMatrix* henry, int n);
     double Mixed(int k, const double* x, const uint8_t* nonCondensable, double s, double T, double lnT) const;
     // The Henry term of each light gas k, h_k = Hmix_k - lnRef_k with the
-    // pair constants mixed over the condensable fraction (0 when Hmix_k is
-    // below 1e-38), so that ln f_k^ref + h_k is ln Hmix_k; 0 for the others.
+    // pair constants mixed over the condensable fraction (0 when no present
+    // solvent has pair constants with k), so that ln f_k^ref + h_k is ln
+    // Hmix_k; 0 for the others.
     void Terms(int n, const double* x, const uint8_t* nonCondensable, double T, double lnT, const double* lnRef,
                double* h) const;
 
 private:
+    bool HasPresentPair(int k, const double* x, const uint8_t* nonCondensable) const;
+
     int n_ = 0;
     std::vector<std::vector<double>> panes_;
 };

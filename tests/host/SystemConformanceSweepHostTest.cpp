@@ -980,6 +980,12 @@ const char* const kLkpNearBoundary =
     "near the mixture's critical point at 63 MPa the split's G lies only 2.5e-6 RT below the one phase's, with "
     "near-equal phases: the split at 479.638 K holds the H and S of the one phase 0.02-0.04 K colder, where the PT "
     "flash answers that phase";
+const char* const kZsrkAlphaSeams =
+    "the Zudkevitch-Joffe alpha of its table compounds (here CO2 and H2S) takes the fitted form up to 423.15 K, a "
+    "linear blend to the generalised one by 473.15 K and the generalised one above, equal in value at both seams "
+    "but not in slope: the equilibrium H steps by -1,376 kJ/kmol at 423.15 K (CO2, H2S, ethane, n-heptane near its "
+    "critical point at 9.8 MPa) and by -1,765 kJ/kmol at 473.15 K (H2S, methanol, ammonia, benzene at 11.0 MPa), "
+    "so H and S take the PT result's values at a second temperature";
 const KnownException kKnownExceptions[] = {
     {"*", "a read answers otherwise after reads of other objects",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
@@ -1032,6 +1038,10 @@ const KnownException kKnownExceptions[] = {
      "but not in slope there: H steps down on heating through 273.15 K and keeps falling to about 282 K (-27,337 "
      "at 272 K, -28,965 kJ/kmol at 282 K for the seed's glycol-rich liquid)",
      123456, "polar-gas"},
+    {"ZSRK", "PH at the PT result's H: another temperature of the same H", kZsrkAlphaSeams, 409, "gas-alkanes",
+     "0.99 Tc"},
+    {"ZSRK", "PS at the PT result's S: another temperature of the same S", kZsrkAlphaSeams, 409, "gas-alkanes",
+     "0.99 Tc"},
     {"LKP", "PH at the PT result's H: another temperature of the same H", kLkpNearBoundary, 31, "gas-alkanes"},
     {"LKP", "PS at the PT result's S: another temperature of the same S", kLkpNearBoundary, 31, "gas-alkanes"},
     {"MargulesU5", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 29, "polar-gas"},

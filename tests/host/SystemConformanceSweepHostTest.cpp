@@ -1003,6 +1003,12 @@ const char* const kLkpNearBoundary =
     "near the mixture's critical point at 63 MPa the split's G lies only 2.5e-6 RT below the one phase's, with "
     "near-equal phases: the split at 479.638 K holds the H and S of the one phase 0.02-0.04 K colder, where the PT "
     "flash answers that phase";
+const char* const kZsrkAlphaSeams =
+    "the Zudkevitch-Joffe alpha of its table compounds (here CO2 and H2S) takes the fitted form up to 423.15 K, a "
+    "linear blend to the generalised one by 473.15 K and the generalised one above, equal in value at both seams "
+    "but not in slope: the equilibrium H steps by -1,376 kJ/kmol at 423.15 K (CO2, H2S, ethane, n-heptane near its "
+    "critical point at 9.8 MPa) and by -1,765 kJ/kmol at 473.15 K (H2S, methanol, ammonia, benzene at 11.0 MPa), "
+    "so H and S take the PT result's values at a second temperature";
 const KnownException kKnownExceptions[] = {
     {"*", "a read answers otherwise after reads of other objects",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
@@ -1031,6 +1037,10 @@ const KnownException kKnownExceptions[] = {
      "compound above its Tc: dissolved nitrogen keeps its ideal-gas H and S while its Henry ln f drives it out of "
      "the liquid on heating (x 0.67 to 0.31 from 134 to 142 K), so S falls there",
      73, "polar-gas"},
+    {"ZSRK", "PH at the PT result's H: another temperature of the same H", kZsrkAlphaSeams, 409, "gas-alkanes",
+     "0.99 Tc"},
+    {"ZSRK", "PS at the PT result's S: another temperature of the same S", kZsrkAlphaSeams, 409, "gas-alkanes",
+     "0.99 Tc"},
     {"LKP", "PH at the PT result's H: another temperature of the same H", kLkpNearBoundary, 31, "gas-alkanes"},
     {"Steam97", "PS at the PT result's S: another temperature of the same S",
      "far above its Tc (Tr 3.3-3.5 at 440-465 K, 3.8 kPa) carbon monoxide's Grayson-Streed liquid ln phi lets a "

@@ -368,6 +368,37 @@ TEST_P(NearCriticalSplit, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { Expec
 
 INSTANTIATE_TEST_SUITE_P(VapourBesideLiquid, NearCriticalSplit, testing::ValuesIn(kNearCriticalSplit), ReturnCaseName);
 
+// Hydrogen sulfide's fitted co-volume once gave way to a blend at 423.15 K:
+// the kink in b stepped the dense glycol liquid's H down by 3,462 kJ/kmol
+// and S by 8.09 kJ/(kmol K) on heating through it, and the PH and PS flashes
+// at the 421.485 K result came back at 458.69 and 460.21 K.
+const ReturnCase kDenseSourGlycol[] = {
+    {"HydrogenSulfideInGlycolsAtNinetyMegapascals",
+     "ZSRK",
+     {"Hydrogen Sulfide", "Ethylene Glycol", "Triethylene Glycol"},
+     {0.301518, 0.641183, 0.0572994},
+     421.485,
+     91552.8},
+};
+using FittedCoVolumeSeam = EnergyFlashReturn;
+
+TEST_P(FittedCoVolumeSeam, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { ExpectReturn(kReturnPH, 1e-4); }
+
+TEST_P(FittedCoVolumeSeam, PsFlashAtThePtEntropyReturnsThePtTemperature) { ExpectReturn(kReturnPS); }
+
+TEST_P(FittedCoVolumeSeam, HAndSDoNotFallOnHeatingThroughTheFittedRangeEnd)
+{
+    const ReturnCase& c = GetParam();
+    std::array<double, 3> below{}, above{};
+    ASSERT_EQ(Flash(kPT, 423.1, c.P, nullptr, below), 0) << Message();
+    const double hBelow = Bulk(kEnthalpyId, below), sBelow = Bulk(kEntropyId, below);
+    ASSERT_EQ(Flash(kPT, 423.2, c.P, nullptr, above), 0) << Message();
+    EXPECT_GT(Bulk(kEnthalpyId, above), hBelow);
+    EXPECT_GT(Bulk(kEntropyId, above), sBelow);
+}
+
+INSTANTIATE_TEST_SUITE_P(DenseLiquid, FittedCoVolumeSeam, testing::ValuesIn(kDenseSourGlycol), ReturnCaseName);
+
 // The PH flash's split kept the seeded water liquid beside the main one as
 // it drifted onto it, and met H on compositions one substitution step old:
 // it came back 2e-4 K off on two copies of one liquid (fractions 0.20 and

@@ -143,7 +143,7 @@ const double* CubicZFactor::FittedCoVolumes(int n)
     const double T = owner_->GetTemperature();
     for (int i = 0; i < n; ++i) {
         const int k = i < static_cast<int>(tableRowOf_.size()) ? tableRowOf_[static_cast<size_t>(i)] : -1;
-        const double b = k >= 0 ? tov::ZudkevitchJoffeCoVolume(k, T, stored[i], nullptr) : stored[i];
+        const double b = k >= 0 ? tov::ZudkevitchJoffeCoVolume(k, T, nullptr) : stored[i];
         coVolumes_[static_cast<size_t>(i)] = b > 0.0 ? b : tov::kZudkevitchJoffeMinimumB;
     }
     return coVolumes_.data();
@@ -155,14 +155,12 @@ double CubicZFactor::CoVolumeSlope(int n, double* curvature)
     if (!family_.ZudkevitchJoffe() || family_.exponentMixing || owner_ == nullptr) return 0.0;
     const double* x = owner_->GetComposition();
     if (x == nullptr) return 0.0;
-    const double* stored = ConstantRow(kBRow, n);
-    if (stored == nullptr) return 0.0;
     const double T = owner_->GetTemperature();
     double slope = 0.0, bend = 0.0;
     for (int i = 0; i < n && i < static_cast<int>(tableRowOf_.size()); ++i) {
         const int k = tableRowOf_[static_cast<size_t>(i)];
         double db = 0.0, d2b = 0.0;
-        if (k >= 0) tov::ZudkevitchJoffeCoVolume(k, T, stored[i], &db, &d2b);
+        if (k >= 0) tov::ZudkevitchJoffeCoVolume(k, T, &db, &d2b);
         slope += x[i] * db;
         bend += x[i] * d2b;
     }

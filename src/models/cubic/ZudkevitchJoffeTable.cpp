@@ -39,22 +39,24 @@ double ZudkevitchJoffeB(int row, double T)
     return tov::kCubicR * (r.b0 + r.b1 * (T - 311.0));
 }
 
-double ZudkevitchJoffeCoVolume(int row, double T, double stored, double* slope, double* curvature)
+double ZudkevitchJoffeCoVolume(int row, double T, double* slope, double* curvature)
 {
-    const double fitSlope = tov::kCubicR * kZudkevitchJoffeTable[row].b1;
-    double b = stored, db = 0.0, d2b = 0.0;
-    if (T <= kZudkevitchJoffeFittedT) {
-        b = ZudkevitchJoffeB(row, T);
-        db = fitSlope;
-    } else if (T < kZudkevitchJoffeUpperT) {
-        const double fitted = ZudkevitchJoffeB(row, T);
-        const double span = kZudkevitchJoffeUpperT - kZudkevitchJoffeFittedT;
-        const double w = (T - kZudkevitchJoffeFittedT) / span;
-        b = fitted + w * (stored - fitted);
-        db = (1.0 - w) * fitSlope + (stored - fitted) / span;
-        d2b = -2.0 * fitSlope / span;
+    // The fit holds at every T until it comes within 2 c of nothing; from
+    // there b = c + f^2 / (4 c) meets f with its slope and reaches the floor c
+    // flat where f reaches 0. A kink in b is a step in a dense liquid's H and
+    // S: ending the fit at 423.15 K once stepped a glycol with H2S at 91.5 MPa
+    // by -3,460 kJ/kmol.
+    constexpr double c = kZudkevitchJoffeMinimumB;
+    const double f = ZudkevitchJoffeB(row, T);
+    const double df = tov::kCubicR * kZudkevitchJoffeTable[row].b1;
+    double b = f, db = df, d2b = 0.0;
+    if (f <= 0.0) {
+        b = c, db = 0.0;
+    } else if (f < 2.0 * c) {
+        b = c + f * f / (4.0 * c);
+        db = f * df / (2.0 * c);
+        d2b = df * df / (2.0 * c);
     }
-    if (!(b > 0.0)) b = kZudkevitchJoffeMinimumB, db = 0.0, d2b = 0.0;
     if (slope != nullptr) *slope = db;
     if (curvature != nullptr) *curvature = d2b;
     return b;

@@ -18,14 +18,12 @@ inline constexpr double kZudkevitchJoffeMinimumB = 0.01;
 
 double ZudkevitchJoffeA(int row, double T);
 double ZudkevitchJoffeB(int row, double T);
-// The co-volume of table row `row` at T, and its slope db/dT in *slope:
-// the fit up to kZudkevitchJoffeFittedT, the stored (generalised) b from
-// kZudkevitchJoffeUpperT on, as alpha does, and a linear blend in between
-// (the fit carried on falls to nothing near 1213 K for propane and gave
-// liquids of 41,000 kg/m3). A b of 0 or less enters as
-// kZudkevitchJoffeMinimumB, with no slope. *curvature (when asked) gets
-// d2b/dT2, not 0 only in the blend.
-double ZudkevitchJoffeCoVolume(int row, double T, double stored, double* slope, double* curvature = nullptr);
+// The co-volume of table row `row` at T, and its slope db/dT in *slope: the
+// fit, except where it falls below 2 kZudkevitchJoffeMinimumB, from where a
+// smooth join takes it to kZudkevitchJoffeMinimumB when the fit reaches 0
+// (carried on, the propane fit nearly vanishes near 1213 K and gave liquids of
+// 41,000 kg/m3). *curvature (when asked) gets d2b/dT2, not 0 only in the join.
+double ZudkevitchJoffeCoVolume(int row, double T, double* slope, double* curvature = nullptr);
 
 // Per package compound its table row, or -1; a later compound of the same
 // CAS number takes the row over.

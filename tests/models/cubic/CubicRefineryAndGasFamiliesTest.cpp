@@ -7,6 +7,7 @@
 
 #include "CubicPackageTestSupport.h"
 #include "foundation/Constants.h"
+#include "models/cubic/ZudkevitchJoffeTable.h"
 #include "properties/framework/CObjectFactory.h"
 
 namespace {
@@ -244,9 +245,9 @@ TEST(ZudkevitchJoffeSrk, FittedBranchBlendAndGeneralisedAlpha)
                 1e-8);
 }
 
-// The fitted co-volume holds where the fitted alpha does; from 473.15 K on the
-// stored one, as the generalised alpha, and a linear blend between (the fit
-// carried on reaches 0 for propane near 1213 K).
+// The fitted co-volume holds past the fitted alpha's range, until the fit
+// comes near nothing (propane's reaches 0 near 1213 K): from 2 x 0.01 down it
+// joins the floor of 0.01 smoothly.
 TEST(ZudkevitchJoffeSrk, FittedCoVolumeInItsRangeAndAfterAnExchange)
 {
     cubictest::FamilyPackage p("ZSRK", "TovZSRK");
@@ -260,11 +261,17 @@ TEST(ZudkevitchJoffeSrk, FittedCoVolumeInItsRangeAndAfterAnExchange)
     EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * fittedPropane(300.0), 1e-14);
     p.SetState(448.15, 100.0, {0.4, 0.6});
     z->CalculateScalar();
-    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * 0.5 * (fittedPropane(448.15) + bPropane),
-                1e-14);
+    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * fittedPropane(448.15), 1e-14);
+    p.SetState(1100.0, 100.0, {0.4, 0.6});
+    z->CalculateScalar();
+    const double f = fittedPropane(1100.0);
+    ASSERT_GT(f, 0.0);
+    ASSERT_LT(f, 0.02);
+    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * (0.01 + f * f / 0.04), 1e-14);
     p.SetState(1300.0, 100.0, {0.4, 0.6});
     z->CalculateScalar();
-    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * bPropane, 1e-14);
+    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * 0.01, 1e-14);
+    EXPECT_GT(bPropane, 0.01);
     // The table row follows propane when the two change places.
     p.Package().ExchangeCompounds(0, 1);
     p.SetState(300.0, 100.0, {0.6, 0.4});
@@ -273,6 +280,32 @@ TEST(ZudkevitchJoffeSrk, FittedCoVolumeInItsRangeAndAfterAnExchange)
                 1e-14);
     const double fitted = std::sqrt(kGasConstant * kGasConstant * (283.7306 - 0.36773 * (300 - 311.0)));
     EXPECT_NEAR(p.Vector(p.Alpha())[0], fitted / p.Row("SRK_sqrtac", 0) / std::pow(300.0, 0.25), 1e-12);
+}
+
+// A kink in a table compound's b is a step in a dense liquid's H and S (the
+// co-volume once left its fit at 423.15 K: -3,462 kJ/kmol in a glycol with
+// H2S at 91.5 MPa). Over every quarter kelvin from 250 to 1400 K each row's
+// b moves as its reported slope integrates (a kink or a jump inside the step
+// would not), and at each point the slope and curvature are those of b.
+TEST(ZudkevitchJoffeSrk, CoVolumeAndItsSlopeHaveNoStep)
+{
+    const double step = 0.25, h = 1e-4;
+    for (int row = 0; row < tov::kZudkevitchJoffeRows; ++row) {
+        double slope = 0.0, bend = 0.0;
+        double b = tov::ZudkevitchJoffeCoVolume(row, 250.0, &slope, &bend);
+        for (double T = 250.0; T < 1400.0; T += step) {
+            SCOPED_TRACE("row " + std::to_string(row) + " from " + std::to_string(T) + " K");
+            double nextSlope = 0.0, nextBend = 0.0, slopeUp = 0.0, slopeDown = 0.0;
+            const double next = tov::ZudkevitchJoffeCoVolume(row, T + step, &nextSlope, &nextBend);
+            ASSERT_GE(next, tov::kZudkevitchJoffeMinimumB);
+            ASSERT_NEAR(next - b, 0.5 * step * (slope + nextSlope), 1e-8);
+            const double up = tov::ZudkevitchJoffeCoVolume(row, T + h, &slopeUp);
+            const double down = tov::ZudkevitchJoffeCoVolume(row, T - h, &slopeDown);
+            ASSERT_NEAR(up - down, 2.0 * h * slope, 1e-12);
+            ASSERT_NEAR(slopeUp - slopeDown, 2.0 * h * bend, 1e-12);
+            b = next, slope = nextSlope, bend = nextBend;
+        }
+    }
 }
 
 TEST(ZudkevitchJoffeSrk, LnPhiIsTheCompositionDerivativeOfTheResidualGibbsEnergy)

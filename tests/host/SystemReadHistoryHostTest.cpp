@@ -361,4 +361,72 @@ TEST(ReadHistory, ASpeciatedLiquidReadsTheSameAfterAnotherState)
     hosttest::Terminate();
 }
 
+
+std::string HistoryDigits(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+// A speciated liquid read again after a liquid at a neighbouring state: the
+// same bits as the first read. A solve started from the neighbour's extents
+// ends within rounding of the answer, but on other bits.
+TEST(ReadHistory, ASpeciatedLiquidReadsTheSameBitsAfterANeighbour)
+{
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
+    struct Case {
+        const char* package;
+        std::vector<const char*> names;
+        std::vector<double> z;
+        long type;  // 1 liquid, 6 a feed the liquid ln phi answers for
+        double T, P;
+    };
+    const Case cases[] = {
+        // Only the urea reaction active (no ammonia, no CO2), and all three.
+        {"Urea6",
+         {"Nitrogen", "Carbon Monoxide", "Ethanol", "Water", "Ethylene Glycol", "Urea"},
+         {0.20088, 0.194833, 0.231877, 0.069603, 0.0814115, 0.221394},
+         6, 477.898, 199.309},
+        {"Urea6", {"Ammonia", "Carbon Dioxide", "Water", "Urea", "AmmoniumCarbamate"}, {0.3, 0.15, 0.35, 0.1, 0.1},
+         1, 400.0, 15000.0},
+    };
+    for (const Case& c : cases) {
+        long pkg = -1, code = -1;
+        TovAddPkgFromName(c.package, &pkg, &code);
+        ASSERT_EQ(code, 0) << c.package << ": " << Message();
+        for (const char* name : c.names) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+        const long unitSet = 0, id = 4, keep = 0, liquid = 1;
+        long n = static_cast<long>(c.names.size());
+        const auto read = [&](long obj) {
+            std::vector<double> v(c.names.size(), 0.0);
+            long result = -1;
+            TovGetObjectDoubleArrayValue2(&pkg, &obj, &id, v.data(), &n, &keep, &result);
+            EXPECT_EQ(result, 0) << c.package << ": " << Message();
+            return v;
+        };
+        long first = -1, other = -1;
+        TovDefineObject(&pkg, &first, &c.type, &c.P, &c.T, c.z.data(), &unitSet, &code);
+        ASSERT_EQ(code, 0) << Message();
+        const std::vector<double> before = read(first);
+        std::vector<double> z2 = c.z;
+        z2[0] += 0.02;
+        z2[1] -= 0.02;
+        const double T2 = c.T + 3.0;
+        TovDefineObject(&pkg, &other, &liquid, &c.P, &T2, z2.data(), &unitSet, &code);
+        ASSERT_EQ(code, 0) << Message();
+        read(other);
+        const std::vector<double> again = read(first);
+        for (size_t i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(std::memcmp(&again[i], &before[i], sizeof(double)), 0)
+                << c.package << " " << c.T << " K: ln phi of " << c.names[i] << " " << HistoryDigits(before[i])
+                << " then " << HistoryDigits(again[i]);
+        TovDeletePkg(&pkg, &code);
+    }
+    hosttest::Terminate();
+}
+
 }  // namespace

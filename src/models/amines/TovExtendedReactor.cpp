@@ -400,19 +400,12 @@ void TovExtendedReactor::Solve()
         const ExtendedReactorReaction& r = reactions_[static_cast<size_t>(active_[a])];
         lnK_[a] = r.A + r.B / T_ + r.C * lnT_ + r.D * T_ + r.dV * (101.325 - P) / (kReactorR * T_);
     }
-    // The last converged extents and activity sums start the next liquid when
-    // they leave no amount negative: a nearby state then needs a pass or two.
-    bool converged = false;
-    // A warm pass that ends on the rounding floor of a trace species rather
-    // than on the residual test leaves it where its start put it: the cold
-    // start's answer depends on the state alone.
-    if (warm_ && NegativeAmountSum() >= 0.0) converged = Equilibrate() && residualMet_;
-    if (!converged) {
-        std::fill(activitySum_.begin(), activitySum_.end(), 0.0);
-        InitialExtents();
-        converged = Equilibrate();
-    }
-    warm_ = converged;
+    // Every liquid starts from its own state's extents, never the last
+    // liquid's: a solve from another start ends within rounding of the
+    // answer but on other bits, and a read would depend on the one before.
+    std::fill(activitySum_.begin(), activitySum_.end(), 0.0);
+    InitialExtents();
+    const bool converged = Equilibrate();
     scalarResult_ = converged ? 1.0 : 0.0;
     double* out = GetValueArray();
     const int n = std::min(nc_, GetCompoundArrayLength());
@@ -441,14 +434,11 @@ bool TovExtendedReactor::Equilibrate()
                 activitySum_[a] = sum;
             }
         }
-        // One Newton step past the residual test: the answer then keeps
-        // nothing of where it started (the last state's extents), only
-        // rounding, and a read does not depend on the read before.
+        // One Newton step past the residual test: the answer lies at the
+        // rounding floor, not anywhere within the test's width.
         bool polished = false;
-        residualMet_ = false;
         for (int it = 0; it < 100; ++it) {
             if (const double r = ResidualNorm(); r < 1e-8) {
-                residualMet_ = true;
                 if (polished || r == 0.0) break;
                 polished = true;
             }

@@ -64,11 +64,7 @@ public:
     // Solves the equilibrium at the package state; N true mole fractions.
     double* GetExtraVector() override;
 
-    void ResetSetUp()
-    {
-        setUp_ = false;
-        warm_ = false;
-    }
+    void ResetSetUp() { setUp_ = false; }
     // Species index of an exact name; -1 when absent.
     int FindSpecies(const std::string& name) const;
 
@@ -118,8 +114,6 @@ private:
     double DampedStep();
 
     bool setUp_ = false;
-    bool warm_ = false;  // the extents and activity sums of a converged solve
-    bool residualMet_ = false;  // the last pass's Newton loop met its residual test
     int nc_ = 0, N_ = 0, m_ = 0;
     int solvent_ = -1;
     int gammaModel_ = 0;

@@ -453,16 +453,12 @@ using SplitAtTheReturnedTemperature = EnergyFlashReturn;
 
 TEST_P(SplitAtTheReturnedTemperature, PhResultIsThePtFlashAtItsTemperature)
 {
-    const ReturnCase& c = GetParam();
-    std::array<double, 3> pt{};
-    ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
-    const double H = Bulk(kEnthalpyId, pt);
     std::array<double, 3> ph{};
-    ASSERT_EQ(Flash(kReturnPH, c.T * 1.05 + 5.0, c.P, &H, ph), 0) << Message();
+    ASSERT_NO_FATAL_FAILURE(ExpectReturn(kReturnPH, 1e-4, true, &ph));
     EXPECT_LT(LargestLnFugacityGap(ph), 1e-9);
-    const double T = Temperature(ph);
+    const double T = Temperature(ph), H = Bulk(kEnthalpyId, ph);
     std::array<double, 3> there{};
-    ASSERT_EQ(Flash(kPT, T, c.P, nullptr, there), 0) << Message();
+    ASSERT_EQ(Flash(kPT, T, GetParam().P, nullptr, there), 0) << Message();
     EXPECT_NEAR(Bulk(kEnthalpyId, there), H, 5e-3) << "PT flash at the PH result's " << T << " K";
 }
 

@@ -673,9 +673,9 @@ int BasicFlashObject::IsStableFluidSimple(FlashFluid& fluid)
     return slot;
 }
 
-void BasicFlashObject::ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepRoots)
+bool BasicFlashObject::ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepRoots)
 {
-    Bookkeeper().ArrangePhases(fluid, maxPhases, keepRoots);
+    return Bookkeeper().ArrangePhases(fluid, maxPhases, keepRoots);
 }
 
 int BasicFlashObject::LumpSimilarPhases(FlashFluid& fluid, double* fractions, int keepVapourFirst)

@@ -183,7 +183,7 @@ public:
     // places the new phase its own way.
     virtual int IsStableFluid(FlashFluid& fluid, int& replace);
     int IsStableFluidSimple(FlashFluid& fluid);
-    void ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepRoots = false);
+    bool ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepRoots = false);
     int LumpSimilarPhases(FlashFluid& fluid, double* fractions, int keepVapourFirst);
     int IsTrivialSolution(const FlashFluid& fluid);
     int InitKFromPhases(FlashFluid& fluid, const double* list, double T, double P);

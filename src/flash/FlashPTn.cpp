@@ -260,8 +260,14 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
         return Flash(fluid, 0);
     }
     // Phases converged on their own roots keep them: a liquid moved to the
-    // vapour slot must keep its ln f there.
-    if (LnPhiChainPrimaryOrSecondary()) ArrangePhases(fluid, L_ + 1, code == kFlashOk);
+    // vapour slot must keep its ln f there. A liquid-like vapour lumped into
+    // a liquid, for want of a slot, leaves the two phases off their split
+    // (ln f gaps of 1e-3 between dense liquids): Newton's step converges them.
+    if (LnPhiChainPrimaryOrSecondary() && ArrangePhases(fluid, L_ + 1, code == kFlashOk) && code == kFlashOk) {
+        for (int j = 0; j < m_; ++j) fraction_[static_cast<size_t>(j)] = fluid.Phase(j + FlashFluid::kVapour)->Fraction();
+        BindPhaseTables();
+        PolishTwoPhases();
+    }
 
     if (code >= 0 && m_ > 2) {
         // A liquid missing between present liquids; the fractions are read

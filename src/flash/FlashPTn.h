@@ -60,9 +60,9 @@ protected:
     double CompositionTolerance() const;
     const double* PresenceComposition() const;
     void UpdateK(int j, double delta, const double* e);
-    // After the iteration limit with exactly two phases left: solves their
-    // split by Newton's method, puts a liquid into the first liquid slot and
-    // sets the K-values against it. True when it converged.
+    // After the iteration limit or a lump, with exactly two phases left:
+    // solves their split by Newton's method, puts a liquid into the first
+    // liquid slot and sets the K-values against it. True when it converged.
     bool PolishTwoPhases();
     // K of every phase against the phase j = reference from the phase
     // compositions, which become the fluid's with their fractions.

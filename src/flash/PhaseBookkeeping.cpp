@@ -750,11 +750,11 @@ bool PhaseBookkeeper::GibbsOfBothRoots(FlashPhase& phase, double& vapour, double
     return gibbs(FlashPhase::kTypeVapour, vapour) && gibbs(FlashPhase::kTypeLiquid, liquid);
 }
 
-void PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepRoots)
+bool PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepRoots)
 {
-    if (access == nullptr) return;
+    if (access == nullptr) return false;
     const int m = std::min({fluid.myEqmVLPhases, maxPhases, fluid.PhaseCount() - FlashFluid::kVapour});
-    if (m < 1) return;
+    if (m < 1) return false;
     const bool debug = Debug();
     TOVPropertyPackage* package = access->GetPackage();
 
@@ -902,6 +902,7 @@ void PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepR
         fluid.myEqmVLPhases = std::max(fluid.myEqmVLPhases, 3);
     }
     if (lumped) RecomputeAllK(fluid);
+    return lumped;
 }
 
 int PhaseBookkeeper::LumpSimilarPhases(FlashFluid& fluid, double* fractions, int keepVapourFirst)

@@ -7,7 +7,10 @@
 
 namespace {
 
-constexpr int kIterationLimit = 30;
+// A package without analytic composition derivatives gives numeric ones,
+// and a linear rate: 0.74 a step for two dense Lee-Kesler liquids, 55 steps
+// from gaps of 1e-3.
+constexpr int kIterationLimit = 100;
 constexpr int kHalvings = 10;
 constexpr double kConverged = 1e-10;
 // Below this largest |ln K| the two phases are one (the trivial solution).

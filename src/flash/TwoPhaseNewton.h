@@ -3,8 +3,8 @@
 // creeps near a critical point (its rate tends to 1 as the phases become
 // alike) and stops at its iteration limit far from equal fugacities; this
 // minimises the Gibbs energy in the mole numbers of one phase with the
-// composition derivatives of ln phi, and converges in a few steps from such
-// a start.
+// composition derivatives of ln phi, and converges from such a start in a
+// few steps where the package gives analytic derivatives.
 #include <vector>
 
 #include "foundation/numerics/LUWorkspace.h"

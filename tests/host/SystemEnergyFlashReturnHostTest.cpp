@@ -120,6 +120,25 @@ protected:
         return -1.0;
     }
 
+    // The largest difference of a compound's ln f between two present phases.
+    double LargestLnFugacityGap(const std::array<double, 3>& fractions)
+    {
+        const long n = static_cast<long>(GetParam().z.size()), keep = 0;
+        std::vector<std::vector<double>> lnF;
+        for (size_t k = 0; k < phases_.size(); ++k) {
+            if (!(fractions[k] > 0.0)) continue;
+            std::vector<double> f(static_cast<size_t>(n), 0.0);
+            long code = -1;
+            TovGetObjectDoubleArrayValue2(&pkg_, &phases_[k], &hosttest::kLnFugacity, f.data(), &n, &keep, &code);
+            EXPECT_EQ(code, 0) << Message();
+            lnF.push_back(f);
+        }
+        double largest = 0.0;
+        for (size_t j = 1; j < lnF.size(); ++j)
+            for (size_t i = 0; i < lnF[j].size(); ++i) largest = std::max(largest, std::fabs(lnF[j][i] - lnF[0][i]));
+        return largest;
+    }
+
     std::vector<double> Composition(long obj)
     {
         const long n = static_cast<long>(GetParam().z.size()), keep = 0;
@@ -448,3 +467,31 @@ TEST_P(PureLiquidSplit, PtFlashKeepsTheNearlyPureCarbonDioxideLiquid)
 INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, PureLiquidSplit, testing::ValuesIn(kUnseededPureLiquid), ReturnCaseName);
 
 }  // namespace
+
+// The PH split met H at 150.2611181 K, where the empty twin of the liquid
+// made its step in T 2.4e-4 K from an H residual of 6e-9: it answered the
+// new temperature on the compositions split at the old one, ln f gaps of
+// 1e-4 between the phases and an H 0.013 kJ/kmol below the PT flash's there.
+const ReturnCase kSplitOneStepBehind[] = {
+    {"CarbonMonoxideOverColdAlcoholsAndAmine",
+     "MargulesU5",
+     {"Carbon Monoxide", "Methanol", "1-Butanol", "Diethanolamine"},
+     {0.259525, 0.189329, 0.416509, 0.134637},
+     150.2611181,
+     99322.8},
+};
+using SplitAtTheReturnedTemperature = EnergyFlashReturn;
+
+TEST_P(SplitAtTheReturnedTemperature, PhResultIsThePtFlashAtItsTemperature)
+{
+    std::array<double, 3> ph{};
+    ASSERT_NO_FATAL_FAILURE(ExpectReturn(kReturnPH, 1e-4, true, &ph));
+    EXPECT_LT(LargestLnFugacityGap(ph), 1e-9);
+    const double T = Temperature(ph), H = Bulk(kEnthalpyId, ph);
+    std::array<double, 3> there{};
+    ASSERT_EQ(Flash(kPT, T, GetParam().P, nullptr, there), 0) << Message();
+    EXPECT_NEAR(Bulk(kEnthalpyId, there), H, 5e-3) << "PT flash at the PH result's " << T << " K";
+}
+
+INSTANTIATE_TEST_SUITE_P(EmptyTwinLiquid, SplitAtTheReturnedTemperature, testing::ValuesIn(kSplitOneStepBehind),
+                         ReturnCaseName);

@@ -26,6 +26,9 @@ struct SplitCase {
     double T, P;
     long liquids;
     long expected;  // the flash's code
+    // When above 0, the bound on each compound's ln f difference itself, for
+    // splits the flash should converge to its own tolerance.
+    double lnfGap = 0.0;
 };
 
 class FlashResults : public ::testing::TestWithParam<SplitCase> {
@@ -74,7 +77,11 @@ TEST_P(FlashResults, AnAnsweredSplitHoldsTheFeedInEquilibrium)
         for (long i = 0; i < n; ++i) held[static_cast<size_t>(i)] += fractions[k] * x.back()[static_cast<size_t>(i)];
     }
     EXPECT_NEAR(total, 1.0, 1e-9) << c.label;
-    for (long i = 0; i < n; ++i) EXPECT_NEAR(held[static_cast<size_t>(i)], c.z[static_cast<size_t>(i)], 1e-8) << c.label;
+    // The flash holds the feed as normalised.
+    double zSum = 0.0;
+    for (const double zi : c.z) zSum += zi;
+    for (long i = 0; i < n; ++i)
+        EXPECT_NEAR(held[static_cast<size_t>(i)], c.z[static_cast<size_t>(i)] / zSum, 1e-8) << c.label;
     if (code != 0) return;
     ASSERT_GE(x.size(), 2u) << c.label << ": the case is a split";
     for (size_t a = 1; a < x.size(); ++a)
@@ -83,6 +90,10 @@ TEST_P(FlashResults, AnAnsweredSplitHoldsTheFeedInEquilibrium)
             const double weight = std::max(x[a][s], x[0][s]);
             EXPECT_LT(std::fabs(lnf[a][s] - lnf[0][s]) * weight, 1e-6)
                 << c.label << ", " << c.compounds[s] << ": ln f " << lnf[a][s] << " against " << lnf[0][s];
+            if (c.lnfGap > 0.0) {
+                EXPECT_LT(std::fabs(lnf[a][s] - lnf[0][s]), c.lnfGap)
+                    << c.label << ", " << c.compounds[s] << ": ln f " << lnf[a][s] << " against " << lnf[0][s];
+            }
         }
 }
 
@@ -96,6 +107,14 @@ const SplitCase kSplitCases[] = {
     // The phase limit reached while a phase is still unstable.
     {"cold gas, one liquid slot", "APRD", {"Nitrogen", "Carbon Dioxide", "n-Decane"}, {0.3, 0.3, 0.4}, 120.0, 500.0,
      1, -2},
+    // Three phases converged where two liquid slots were asked for, the
+    // vapour-slot phase liquid-like: it was lumped into the nearest liquid and
+    // answered with ln f gaps of 1.8e-3 (a dense nitrogen-rich liquid beside
+    // a second one, 0.06 apart) and 6.7e-4 (a gas of 4e-4 beside two liquids).
+    {"lumped dense nitrogen liquid", "LK", {"Nitrogen", "Hydrogen", "Propane", "n-Eicosane"},
+     {0.445601, 0.0943596, 0.0523829, 0.407657}, 414.4573429, 76462.5, 2, 0, 1e-8},
+    {"lumped carbon monoxide gas", "PhysicalSolvent", {"Carbon Monoxide", "Carbon Dioxide", "1-Butanol", "Ethylene Glycol"},
+     {0.16788, 0.264462, 0.321779, 0.245879}, 345.1141863, 55213.1, 2, 0, 1e-8},
 };
 
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.label; }

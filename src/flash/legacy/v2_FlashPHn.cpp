@@ -90,8 +90,8 @@ int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
     // Gibbs energy at its T (a vapour beside a liquid where the feed is one
     // liquid), is no answer: the backup, a PT flash at each temperature it
     // tries, takes the run. So does a split whose gaps were still falling
-    // slowly when H was met: near a critical point the substitution would
-    // need hundreds of steps to reach the PT flash's gaps.
+    // slowly when H was met (near a critical point the substitution would
+    // need hundreds of steps to reach the PT flash's gaps), or had just grown.
     if (code == kFlashOk && depth_ == 1 && backupUsed_ == 0 && BackupFlash() != nullptr &&
         (slowGaps_ || !ResultProblem(fluid, FlashResultSpec{}).empty() || OnePhaseUndercuts(fluid))) {
         if (debug_) Logger::Write("\n\n ***** PH flash: no equilibrium, try backup flash ****\n\n", logger_, kLogDebug);
@@ -241,7 +241,11 @@ int v2_FlashPHn::HasConverged(int k, double R)
         previous != nullptr && std::fabs(R - previous->value) < 1e-6 && R < std::sqrt(t) && !settling;
     if (R < t || stalled) {
         if (split.HasConverged(0) || (k > kLateIteration && split.HasConverged(1))) {
-            slowGaps_ = R >= t && SlowlyFalling(R, previous->value);
+            // Gaps that grew fourfold in the last step are no stall: the step
+            // in T after the split moved the phases off it (an empty twin of
+            // a liquid made a step of 2e-4 K from an H residual of 6e-9), and
+            // the compositions are still those split at the temperature before.
+            slowGaps_ = R >= t && (SlowlyFalling(R, previous->value) || R * kSlowResidualRatio > previous->value);
             return 1;
         }
         return 0;

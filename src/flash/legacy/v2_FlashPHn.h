@@ -45,6 +45,7 @@ private:
     BisectionPHn* bisection_ = nullptr;
     double lastDT_ = 0.0;
     // The latest convergence was taken on ln f gaps that were still falling
-    // slowly: the split is not yet the PT flash's at that temperature.
+    // slowly, or had grown in the last step: the split is not yet the PT
+    // flash's at that temperature.
     bool slowGaps_ = false;
 };

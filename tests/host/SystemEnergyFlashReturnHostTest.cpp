@@ -466,8 +466,6 @@ TEST_P(PureLiquidSplit, PtFlashKeepsTheNearlyPureCarbonDioxideLiquid)
 
 INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, PureLiquidSplit, testing::ValuesIn(kUnseededPureLiquid), ReturnCaseName);
 
-}  // namespace
-
 // The PH split met H at 150.2611181 K, where the empty twin of the liquid
 // made its step in T 2.4e-4 K from an H residual of 6e-9: it answered the
 // new temperature on the compositions split at the old one, ln f gaps of
@@ -495,3 +493,5 @@ TEST_P(SplitAtTheReturnedTemperature, PhResultIsThePtFlashAtItsTemperature)
 
 INSTANTIATE_TEST_SUITE_P(EmptyTwinLiquid, SplitAtTheReturnedTemperature, testing::ValuesIn(kSplitOneStepBehind),
                          ReturnCaseName);
+
+}  // namespace

@@ -1053,6 +1053,11 @@ const KnownException kKnownExceptions[] = {
      "ln f (H 102,500 against the vapour's 33,490 kJ/kmol at 900 K), so the equilibrium S falls from 225.05 at "
      "880 K to 224.78 at 900 K",
      227, "polar-gas", "916.002 K"},
+    {"APRNGL", "PH at the PT result's H: another temperature of the same H",
+     "the factor of the methanol-hydrocarbon kij is the package's cubic in T up to 350 K (0.942 there) and 0.77 "
+     "above: in a 90 % methanol liquid benzene's ln phi steps by 1.8 at 350 K, a benzene-rich liquid forms on "
+     "heating and the equilibrium H drops by 6.4 MJ/kmol between 350 and 352 K at 4.7 MPa",
+     461, "polar-gas", "361.327 K"},
     {"MDEA", "PH at the PT result's H: another temperature of the same H",
      "the heats of absorption go with the solubility data's ln phi of the acid gases, which a liquid takes only in "
      "the data's range (water above 10 %): at 75 MPa the amine-rich liquid's water rises through 10 % between 310 "

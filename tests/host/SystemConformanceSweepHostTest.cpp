@@ -1058,6 +1058,21 @@ const KnownException kKnownExceptions[] = {
      "above: in a 90 % methanol liquid benzene's ln phi steps by 1.8 at 350 K, a benzene-rich liquid forms on "
      "heating and the equilibrium H drops by 6.4 MJ/kmol between 350 and 352 K at 4.7 MPa",
      461, "polar-gas", "361.327 K"},
+    {"GraysonStreed", "PH at the PT result's H: another temperature of the same H",
+     "far below their Tc (Tr 0.17-0.21 at 124 K, 3.0 MPa) the Grayson-Streed liquid ln phi of diethanolamine rises "
+     "more slowly with T than its Redlich-Kwong vapour's and a 99.9 % DEA liquid forms on heating from 124.17 K "
+     "(0.3 % of the feed at 124.2 K, 5.6 % at 124.77 K); its H is the Peng-Robinson root's, as the package takes "
+     "it, not its ln f's (the slope of ln K puts the liquid's DEA 31 MJ/kmol above the vapour's, Peng-Robinson 2.3 "
+     "MJ/kmol of liquid below), so the equilibrium H falls from -54,220.7 at 124.17 K to -54,289.0 kJ/kmol at "
+     "124.9 K",
+     389, "polar-gas", "124.772 K"},
+    {"Kalina", "PS at the PT result's S: another temperature, not the PT result there",
+     "the pair's root follows the phase label, and at 54.4 MPa and 425-430 K water has only its liquid root: a "
+     "phase labelled vapour takes the fall-backs (water's ln phi part 0, H and S of Peng-Robinson alone). Of three "
+     "phases the PT flash labels the hydrogen-rich one vapour (S 105.77, 103.36 as a liquid, at 429.40 K), the PS "
+     "flash the toluene-rich one, each with equal ln f (G/RT 8.10819 against the PT result's 8.10835): its S lies "
+     "0.64 below the PT result's and meets 101.6313 at 429.397 K, 3.83 K above the PT result",
+     433, "polar-gas", "425.571 K"},
     {"MDEA", "PH at the PT result's H: another temperature of the same H",
      "the heats of absorption go with the solubility data's ln phi of the acid gases, which a liquid takes only in "
      "the data's range (water above 10 %): at 75 MPa the amine-rich liquid's water rises through 10 % between 310 "

@@ -1073,6 +1073,12 @@ const KnownException kKnownExceptions[] = {
      "flash the toluene-rich one, each with equal ln f (G/RT 8.10819 against the PT result's 8.10835): its S lies "
      "0.64 below the PT result's and meets 101.6313 at 429.397 K, 3.83 K above the PT result",
      433, "polar-gas", "425.571 K"},
+    {"APRLK", "PS at the PT result's S: another temperature of the same S",
+     "the package's H and S are Lee-Kesler's at the root of the phase's label, its ln phi Peng-Robinson's: the "
+     "dense phase in the vapour slot (37 % n-dodecane, 47 % methane, 3.0 MPa) has a Lee-Kesler vapour root up to "
+     "138 K and the liquid one above (H -16,282 at 138 K, -22,193 kJ/kmol at 138.5 K, the same ln phi for both "
+     "labels), so the equilibrium S falls from 248.34 at 138 K to 233.62 at 140 K",
+     617, "gas-alkanes", "139.457 K"},
     {"MDEA", "PH at the PT result's H: another temperature of the same H",
      "the heats of absorption go with the solubility data's ln phi of the acid gases, which a liquid takes only in "
      "the data's range (water above 10 %): at 75 MPa the amine-rich liquid's water rises through 10 % between 310 "

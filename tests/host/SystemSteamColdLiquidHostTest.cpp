@@ -1,9 +1,13 @@
-// Liquid water of the 1997-table package below 273.15 K, where its equations
-// no longer hold: carried on as fitted, they gave a liquid at 120 K and
-// 1,000 kPa a Z of 107 and a Cp of 1.76e7 kJ/(kmol K) with code 0, and a
-// saturation pressure that rose again under 150 K. The liquid, alone and
-// with methane, stays a liquid whose Cp is the slope of its H and whose S is
-// the integral of Cp/T, and a light gas over it flashes at 150 K.
+// Liquid water below the range of the steam tables. The 1997-table
+// package's equations no longer hold under 273.15 K: carried on as fitted,
+// they gave a liquid at 120 K and 1,000 kPa a Z of 107 and a Cp of 1.76e7
+// kJ/(kmol K) with code 0, and a saturation pressure that rose again under
+// 150 K. The 1995-formulation package offers no fluid 35 K under the ice
+// line; there its water took Peng-Robinson values on another basis, so at
+// 2,074 kPa H fell by 36,300 kJ/kmol and S rose by 75 kJ/(kmol K) between
+// 240 and 237.5 K. The liquid, alone and with methane, stays a liquid whose
+// Cp is the slope of its H and whose S is the integral of Cp/T, and a light
+// gas over it flashes at 150 K.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -29,32 +33,41 @@ using hosttest::Message;
 constexpr long kZFactor = 1;
 constexpr long kLiquid = 1;
 
-// From the table's lower end down to the sweep's coldest state.
-const double kTemperatures[] = {273.15, 265.0, 250.0, 230.0, 200.0, 180.0, 150.0, 120.0};
+// From the table's lower end down to the sweep's coldest state, across 238 K,
+// where the 1995 formulation stops near atmospheric pressure.
+const double kTemperatures[] = {273.15, 265.0, 250.0, 240.0, 236.0, 230.0, 200.0, 180.0, 150.0, 120.0};
 
 struct LiquidRow {
+    const char* package;
     const char* name;
     std::vector<const char*> compounds;
     std::vector<double> x;
     double P;      // kPa
     double zBelow;  // a liquid's Z at P: V near 0.018 m3/kmol
+    double cpAbove;  // kJ/(kmol K): liquid water holds near 76
 };
 
 // The mixture rows stay well above methane's critical pressure: its
 // Peng-Robinson root keeps one branch, with no Cp peak down the table.
 const LiquidRow kLiquidRows[] = {
-    {"water", {"Water"}, {1.0}, 101.325, 0.05},
-    {"water", {"Water"}, {1.0}, 1000.0, 0.05},
-    {"water", {"Water"}, {1.0}, 78700.0, 1.5},
-    {"water/methane", {"Water", "Methane"}, {0.98, 0.02}, 20000.0, 0.5},
-    {"water/methane", {"Water", "Methane"}, {0.98, 0.02}, 50000.0, 1.0},
+    {"Steam97", "water", {"Water"}, {1.0}, 101.325, 0.05, 60.0},
+    {"Steam97", "water", {"Water"}, {1.0}, 1000.0, 0.05, 60.0},
+    {"Steam97", "water", {"Water"}, {1.0}, 78700.0, 1.5, 60.0},
+    {"Steam97", "water/methane", {"Water", "Methane"}, {0.98, 0.02}, 20000.0, 0.5, 60.0},
+    {"Steam97", "water/methane", {"Water", "Methane"}, {0.98, 0.02}, 50000.0, 1.0, 60.0},
+    {"Steam95", "water", {"Water"}, {1.0}, 101.325, 0.05, 60.0},
+    {"Steam95", "water", {"Water"}, {1.0}, 2074.04, 0.05, 60.0},
+    // Compressed, the 1995 formulation's liquid holds 59.5 at its coldest.
+    {"Steam95", "water", {"Water"}, {1.0}, 78700.0, 1.5, 55.0},
+    {"Steam95", "water/methane", {"Water", "Methane"}, {0.98, 0.02}, 20000.0, 0.5, 60.0},
 };
 
 class Session {
 public:
-    explicit Session(const std::vector<const char*>& compounds) : n_(static_cast<long>(compounds.size()))
+    Session(const char* package, const std::vector<const char*>& compounds)
+        : n_(static_cast<long>(compounds.size()))
     {
-        hosttest::StartPackageWith("Steam97", compounds, &pkg_);
+        hosttest::StartPackageWith(package, compounds, &pkg_);
         if (::testing::Test::HasFatalFailure()) return;
         feed_ = hosttest::Object(pkg_, "Feed");
         trial_ = hosttest::Object(pkg_, "Trial");
@@ -122,8 +135,8 @@ struct LiquidState {
 TEST(SteamColdLiquid, StaysALiquidWhoseCpIsTheSlopeOfHAndS)
 {
     for (const LiquidRow& row : kLiquidRows) {
-        SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(row.P) + " kPa");
-        Session s(row.compounds);
+        SCOPED_TRACE(std::string(row.package) + " " + row.name + " at " + std::to_string(row.P) + " kPa");
+        Session s(row.package, row.compounds);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         std::vector<LiquidState> states;
         for (double T : kTemperatures) {
@@ -142,22 +155,25 @@ TEST(SteamColdLiquid, StaysALiquidWhoseCpIsTheSlopeOfHAndS)
             ASSERT_EQ(downCode, 0) << Message();
             EXPECT_GT(st.Z, 0.0);
             EXPECT_LT(st.Z, row.zBelow);
-            // Liquid water holds near 76 kJ/(kmol K); a little methane moves
-            // that little.
-            EXPECT_GT(st.Cp, 60.0);
+            // A little methane moves water's Cp little.
+            EXPECT_GT(st.Cp, row.cpAbove);
             EXPECT_LT(st.Cp, 100.0);
             EXPECT_NEAR(st.Cp, (up - down) / (2.0 * dT), 0.01 * std::fabs(st.Cp)) << "Cp = dH/dT";
             if (!states.empty()) {
                 const LiquidState& warmer = states.back();
                 EXPECT_LT(st.H, warmer.H) << "H falls with T";
                 // S(warmer) - S = integral of Cp/T, by Simpson's rule in ln T
-                // with the Cp at the geometric midpoint.
-                long midCode = -1;
+                // with the Cp at the geometric midpoint; H(warmer) - H the
+                // integral of Cp, by Simpson's rule in T.
+                long midCodes[2] = {-1, -1};
                 const double mid = std::sqrt(T * warmer.T);
-                const double cpMid = s.Read(kLiquid, mid, row.P, row.x, kCp, &midCode);
-                ASSERT_EQ(midCode, 0) << Message();
+                const double cpMid = s.Read(kLiquid, mid, row.P, row.x, kCp, &midCodes[0]);
+                const double cpHalf = s.Read(kLiquid, 0.5 * (T + warmer.T), row.P, row.x, kCp, &midCodes[1]);
+                for (long c : midCodes) ASSERT_EQ(c, 0) << Message();
                 const double integral = std::log(warmer.T / T) * (st.Cp + 4.0 * cpMid + warmer.Cp) / 6.0;
                 EXPECT_NEAR(warmer.S - st.S, integral, 0.01 * std::fabs(integral)) << "S = integral of Cp/T";
+                const double rise = (warmer.T - T) * (st.Cp + 4.0 * cpHalf + warmer.Cp) / 6.0;
+                EXPECT_NEAR(warmer.H - st.H, rise, 0.01 * std::fabs(rise)) << "H = integral of Cp";
             }
             states.push_back(st);
         }
@@ -186,7 +202,7 @@ TEST(SteamColdLiquid, GasOverColdWaterFlashesAtEqualFugacity)
     constexpr double T = 150.0, P = 5000.0;
     for (const FlashRow& row : kFlashRows) {
         SCOPED_TRACE(std::string("water/") + row.gas + " " + std::to_string(row.z[0]));
-        Session s({"Water", row.gas});
+        Session s("Steam97", {"Water", row.gas});
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         std::vector<Session::Phase> present;
         ASSERT_EQ(s.FlashPT(T, P, row.z, present), 0) << Message();

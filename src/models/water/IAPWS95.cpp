@@ -970,6 +970,17 @@ int gLastDensityStatus = 0;
 
 int IAPWS95LastDensityStatus() { return gLastDensityStatus; }
 
+bool IAPWS95BelowIceLimit(double T, double P, double& limit)
+{
+    // At or below 200 MPa the ice line lies below 273.16 K, so from 238.16 K
+    // up no state can be 35 K under it.
+    if (!(T < 238.16 || P > 200.0)) return false;
+    double iceT = 0.0;
+    if (!IceLineTemperature(P, iceT) || !(T < iceT - 35.0)) return false;
+    limit = iceT - 35.0;
+    return true;
+}
+
 int IAPWS95DensityAtTP(double P, double rhoStart, double T, int* densityFlags, double* densityValues, double& rho,
                        double& dPdRho)
 {
@@ -978,15 +989,13 @@ int IAPWS95DensityAtTP(double P, double rhoStart, double T, int* densityFlags, d
         rho = rhoStart;
         return 5;
     }
-    if (!(T >= 190.0 && T <= 5000.0)) {
+    if (!(T >= kW95LowestT && T <= 5000.0)) {
         rho = rhoStart;
         return 6;
     }
-    // The solid is far more stable here: no fluid density is offered. At or
-    // below 200 MPa the ice line lies below 273.16 K, so from 238.16 K up no
-    // state can be 35 K under it.
-    double iceT = 0.0;
-    if ((T < 238.16 || P > 200.0) && IceLineTemperature(P, iceT) && T < iceT - 35.0) {
+    // The solid is far more stable here: no fluid density is offered.
+    double iceLimit = 0.0;
+    if (IAPWS95BelowIceLimit(T, P, iceLimit)) {
         rho = 1.0e-20;
         return 7;
     }

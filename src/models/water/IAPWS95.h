@@ -63,6 +63,7 @@ inline constexpr double kW95Tc = 647.096;        // K
 inline constexpr double kW95RhoC = 322.0;        // kg/m3
 inline constexpr double kW95Pc = 22.064;         // MPa
 inline constexpr double kW95R = 0.46151805;      // kJ/(kg K)
+inline constexpr double kW95LowestT = 190.0;     // K, the density solve's lower bound
 
 // Derivative-need bits of one Helmholtz evaluation.
 enum IAPWS95Need : unsigned {
@@ -187,6 +188,11 @@ int WaterSurfaceTensionIAPWS94(double T, double& sigma);
 // Sublimation temperature (K) of ice at P <= 0.000611657 MPa, and melting
 // temperature (K) of the stable ice form at higher P (WaterIceLines.h).
 double IceSublimationOrMeltingTemperature(double P);
+
+// True when IAPWS95DensityAtTP offers no fluid density at T (K) and P (MPa)
+// because the state lies more than 35 K below the ice line; *limit is then
+// that coldest fluid temperature.
+bool IAPWS95BelowIceLimit(double T, double P, double& limit);
 
 // Code of the last density solve of IAPWS95DensityAtTP (0 before any).
 int IAPWS95LastDensityStatus();

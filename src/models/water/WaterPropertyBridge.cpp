@@ -1,5 +1,8 @@
 #include "models/water/WaterPropertyBridge.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/Constants.h"
 #include "foundation/numerics/SafeMath.h"
 #include "models/water/IAPWS95.h"
@@ -23,21 +26,41 @@ double SingleCode(WaterPropertyRecord& rec, int phase, int code, int residual, d
     return rec.results[0];
 }
 
+// The coldest temperature at P (kPa) at which the formulation offers a fluid
+// of water: its density solve's lower bound, or 35 K under the ice line.
+double ColdestFluidTemperature(double T, double P)
+{
+    double iceLimit = 0.0;
+    return IAPWS95BelowIceLimit(T, P / 1000.0, iceLimit) ? std::max(iceLimit, kW95LowestT) : kW95LowestT;
+}
+
 void FourThermal(WaterPropertyRecord& rec, int phase, int residual, double& h, double& s, double& cv, double& cp,
                  double T, double P)
 {
+    // Below the coldest fluid state the water goes on from that state at P
+    // with its cp held: h = h0 + cp (T - T0), s = s0 + cp ln(T/T0), cv held.
+    // Without it the caller's fall-back is another basis, a step in h and s.
+    const double T0 = ColdestFluidTemperature(T, P);
+    const bool cold = T < T0;
     rec.requestCount = 4;
     rec.residualFlag = residual;
     rec.requestCodes[0] = kW95Enthalpy;
     rec.requestCodes[1] = kW95Entropy;
     rec.requestCodes[2] = kW95Cv;
     rec.requestCodes[3] = kW95Cp;
-    EvaluateWaterProperties(rec, phase, 4, rec.requestCodes, rec.results, residual, T, P);
+    EvaluateWaterProperties(rec, phase, 4, rec.requestCodes, rec.results, residual, cold ? T0 : T, P);
     double* out[4] = {&h, &s, &cv, &cp};
     for (int k = 0; k < 4; ++k) {
         const double v = rec.results[k];
         *out[k] = v == kUndefinedValue ? kUndefinedValue : v * rec.MW;
     }
+    if (!cold) return;
+    if (cp == kUndefinedValue) {
+        h = s = cv = kUndefinedValue;
+        return;
+    }
+    if (h != kUndefinedValue) h += cp * (T - T0);
+    if (s != kUndefinedValue) s += cp * std::log(T / T0);
 }
 
 }  // namespace

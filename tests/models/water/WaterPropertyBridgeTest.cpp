@@ -88,8 +88,10 @@ TEST_F(WaterBridgeTest, FailedDensityMarksEveryResult)
     double results[3] = {1, 2, 3};
     EXPECT_EQ(EvaluateWaterProperties(rec, 1, 3, codes, results, 1, 200.0, 101.325), -12321);
     for (double r : results) EXPECT_EQ(r, kUndefinedValue);
+    // The thermal values go on below the coldest fluid state; above the
+    // formulation's range they have nothing to go on from.
     double h = 0, s = 0, cv = 0, cp = 0;
-    WaterThermalAtTP(1, h, s, cv, cp, 200.0, 101.325, rec);
+    WaterThermalAtTP(1, h, s, cv, cp, 6000.0, 101.325, rec);
     EXPECT_EQ(h, kUndefinedValue);
     EXPECT_EQ(cp, kUndefinedValue);
     EXPECT_EQ(WaterViscosityAtTP(1, 200.0, 101.325, rec), kUndefinedValue);

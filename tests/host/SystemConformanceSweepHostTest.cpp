@@ -1079,6 +1079,12 @@ const KnownException kKnownExceptions[] = {
      "138 K and the liquid one above (H -16,282 at 138 K, -22,193 kJ/kmol at 138.5 K, the same ln phi for both "
      "labels), so the equilibrium S falls from 248.34 at 138 K to 233.62 at 140 K",
      617, "gas-alkanes", "139.457 K"},
+    {"Steam97", "TV: Cp not the slope of H",
+     "where the vapour's water partial pressure lies within 1e-6 MPa of its saturation pressure the 1997 tables "
+     "answer the saturation region: water's H is the saturated vapour's, flat over about 0.008 K, and its Cp the "
+     "region-2 equation's, so no difference of H matches Cp there (water alone at 4.198 kPa and 302.952 K: Cp "
+     "34.55 against dH/dT 37.80)",
+     433, "polar-gas", "302.952 K"},
     {"MDEA", "PH at the PT result's H: another temperature of the same H",
      "the heats of absorption go with the solubility data's ln phi of the acid gases, which a liquid takes only in "
      "the data's range (water above 10 %): at 75 MPa the amine-rich liquid's water rises through 10 % between 310 "

@@ -1009,6 +1009,10 @@ const char* const kZsrkAlphaSeams =
     "but not in slope: the equilibrium H steps by -1,376 kJ/kmol at 423.15 K (CO2, H2S, ethane, n-heptane near its "
     "critical point at 9.8 MPa) and by -1,765 kJ/kmol at 473.15 K (H2S, methanol, ammonia, benzene at 11.0 MPa), "
     "so H and S take the PT result's values at a second temperature";
+const char* const kMethanolKijStep =
+    "the factor of the methanol-hydrocarbon kij is the package's cubic in T up to 350 K (0.942 there) and 0.77 "
+    "above: in a 90 % methanol liquid benzene's ln phi steps by 1.8 at 350 K, a benzene-rich liquid forms on "
+    "heating and the equilibrium H drops by 6.4 MJ/kmol between 350 and 352 K at 4.7 MPa";
 const KnownException kKnownExceptions[] = {
     {"*", "a read answers otherwise after reads of other objects",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
@@ -1053,11 +1057,24 @@ const KnownException kKnownExceptions[] = {
      "ln f (H 102,500 against the vapour's 33,490 kJ/kmol at 900 K), so the equilibrium S falls from 225.05 at "
      "880 K to 224.78 at 900 K",
      227, "polar-gas", "916.002 K"},
-    {"APRNGL", "PH at the PT result's H: another temperature of the same H",
-     "the factor of the methanol-hydrocarbon kij is the package's cubic in T up to 350 K (0.942 there) and 0.77 "
-     "above: in a 90 % methanol liquid benzene's ln phi steps by 1.8 at 350 K, a benzene-rich liquid forms on "
-     "heating and the equilibrium H drops by 6.4 MJ/kmol between 350 and 352 K at 4.7 MPa",
-     461, "polar-gas", "361.327 K"},
+    {"APRNGL", "PH at the PT result's H: another temperature of the same H", kMethanolKijStep, 461, "polar-gas",
+     "361.327 K"},
+    {"APRNGL", "PS at the PT result's S: another temperature of the same S", kMethanolKijStep, 719, "polar-gas",
+     "343.712 K"},
+    {"ZSRK", "PT: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "PH: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "PS: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "HV: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "TH: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "TV: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "bubble P: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "dew P: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
+    {"TKWilson/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
+     "a light gas in the liquid keeps its ideal-gas H and S, Henry's law giving only its ln f: at 81 MPa carbon "
+     "dioxide leaves the water-butanol liquid on heating above 318 K as a 99.98 % CO2 vapour with the H and S it "
+     "had there (10,535 and 109.98 at 330 K in either phase), so the liquid's mixing entropy goes and nothing "
+     "replaces it: the equilibrium S falls from 131.52 at 320 K to 127.70 at 340 K",
+     709, "polar-gas", "342.527 K"},
     {"GraysonStreed", "PH at the PT result's H: another temperature of the same H",
      "far below their Tc (Tr 0.17-0.21 at 124 K, 3.0 MPa) the Grayson-Streed liquid ln phi of diethanolamine rises "
      "more slowly with T than its Redlich-Kwong vapour's and a 99.9 % DEA liquid forms on heating from 124.17 K "

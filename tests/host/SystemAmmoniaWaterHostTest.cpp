@@ -4,7 +4,8 @@
 // fails the read instead of reading as 0. At either pure end its ln phi, the
 // fugacity export and their derivatives come from the reference equations,
 // continuous into the mixture, and a bubble pressure is the equation's own
-// saturation pressure or a failure.
+// saturation pressure or a failure. Past ammonia's liquid spinodal a liquid
+// read has no root, and a flash's H and S stay smooth there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -131,6 +132,30 @@ TEST_F(KalinaAmmonia, AConductivityTheTransportClassCannotGiveFailsTheRead)
             EXPECT_GT(r.values[1], 0.0) << s.name;
         }
         EXPECT_GT(r.values[0], 0.0) << s.name;  // the viscosity always reads
+    }
+}
+
+// Ammonia's liquid has a root only above its spinodal pressure, which
+// passes 1332.53 kPa at 374.16 K (1504 kPa at 374.6 K): the liquid read
+// takes the root up to there and fails at every step above, never a
+// density on the unstable branch between the spinodals.
+TEST_F(KalinaAmmonia, ALiquidReadPastItsSpinodalFailsAtEveryTemperature)
+{
+    constexpr double P = 1332.53;
+    double previous = 0.0;
+    for (int step = 0; step <= 30; ++step) {
+        const double T = 373.5 + 0.05 * step;
+        const Reading r = Read(1, T, P, {kZ, hosttest::kEnthalpy});
+        if (T < 374.1) {
+            ASSERT_EQ(r.code, 0) << T << " K: " << r.message;
+            EXPECT_LT(r.values[0], 0.05) << T << " K";
+            if (step > 0) {
+                EXPECT_GT(r.values[1], previous) << T << " K";
+            }
+            previous = r.values[1];
+        } else if (T > 374.2) {
+            EXPECT_LT(r.code, 0) << T << " K reads Z " << r.values[0] << ", H " << r.values[1];
+        }
     }
 }
 
@@ -471,6 +496,73 @@ TEST_F(KalinaPureEnds, FugacityExportAndDerivativesAreTheObjectReads)
             EXPECT_NEAR(dP[i], fP, 1e-12 + 1e-5 * std::fabs(fP)) << i;
         }
     }
+}
+
+// A PT flash of a few per cent ammonia beside light gases and solvents at
+// 1332.53 kPa: the gas-rich phase in the liquid slot is beyond ammonia's
+// liquid spinodal at 374.6-375 K, so its pair part takes the fall-back at
+// every step. The equilibrium H and S rise smoothly with T and each phase's
+// Cp is the slope of its H at its own composition and phase type.
+TEST(KalinaMixture, HAndSOfAFlashAreSmoothWhereThePairHasNoLiquidRoot)
+{
+    const std::vector<const char*> names{"Carbon Monoxide", "Hydrogen Sulfide", "Triethylene Glycol",
+                                         "Toluene",         "Ammonia",          "Methyldiethanolamine"};
+    const std::vector<double> z{0.172315, 0.268598, 0.107878, 0.22405, 0.0337747, 0.193385};
+    constexpr double P = 1332.53;
+    long pkg = -1, code = -1;
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith("Kalina", names, &pkg));
+    const long feed = hosttest::Object(pkg, "Feed"), probe = hosttest::Object(pkg, "Probe");
+    const long phases[3] = {hosttest::Object(pkg, "Vapour"), hosttest::Object(pkg, "Liquid1"),
+                            hosttest::Object(pkg, "Liquid2")};
+    const long n = static_cast<long>(z.size());
+    const auto scalar = [&](long obj, long id) {
+        double v = hosttest::kSentinel;
+        const long one = 1;
+        long c = -1;
+        TovGetMultipleObjectDoubleValues(&pkg, &obj, &one, &id, &v, &c);
+        EXPECT_EQ(c, 0) << Message();
+        return v;
+    };
+    std::vector<double> H, S;
+    for (int step = 0; step <= 8; ++step) {
+        const double T = 374.6 + 0.05 * step;
+        SCOPED_TRACE(std::to_string(T) + " K");
+        ASSERT_EQ(hosttest::Define(pkg, feed, hosttest::kOverall, P, T, z), 0) << Message();
+        const long init = 0, kind = hosttest::kPT, liqCount = 2, withSolid = 0, others = 0;
+        double fractions[3] = {0.0, 0.0, 0.0};
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liqCount, &withSolid, &others, &feed, phases, fractions,
+                                  &code);
+        ASSERT_EQ(code, 0) << Message();
+        const long ids[2] = {hosttest::kEnthalpy, hosttest::kEntropy}, two = 2, unitSet = 0;
+        double bulk[2] = {hosttest::kSentinel, hosttest::kSentinel};
+        TovGetMultipleBulkObjectDoubleValues(&pkg, &liqCount, &withSolid, &others, &feed, phases, fractions, &two, ids,
+                                             bulk, &unitSet, &code);
+        ASSERT_EQ(code, 0) << Message();
+        H.push_back(bulk[0]);
+        S.push_back(bulk[1]);
+        for (int k = 0; k < 3; ++k) {
+            if (fractions[k] <= 0.0) continue;
+            const double cp = scalar(phases[k], hosttest::kCp);
+            const long type = static_cast<long>(scalar(phases[k], hosttest::kPhaseType));
+            const std::vector<double> x = hosttest::Array(pkg, phases[k], hosttest::kComposition, n, &code);
+            ASSERT_EQ(code, 0) << Message();
+            const double dT = 1e-4 * T;
+            ASSERT_EQ(hosttest::Define(pkg, probe, type, P, T + dT, x), 0) << Message();
+            const double up = scalar(probe, hosttest::kEnthalpy);
+            ASSERT_EQ(hosttest::Define(pkg, probe, type, P, T - dT, x), 0) << Message();
+            const double down = scalar(probe, hosttest::kEnthalpy);
+            const double slope = (up - down) / (2.0 * dT);
+            EXPECT_NEAR(cp, slope, 0.01 * std::fabs(slope)) << "slot " << k << ", phase type " << type;
+        }
+    }
+    // Equal steps of T: each rise of H and S within 5 % of the mean rise.
+    for (const std::vector<double>* v : {&H, &S}) {
+        const double mean = (v->back() - v->front()) / static_cast<double>(v->size() - 1);
+        EXPECT_GT(mean, 0.0);
+        for (size_t i = 1; i < v->size(); ++i)
+            EXPECT_NEAR((*v)[i] - (*v)[i - 1], mean, 0.05 * mean) << (v == &H ? "H" : "S") << " step " << i;
+    }
+    hosttest::Terminate();
 }
 
 }  // namespace ammoniawaterhost

@@ -88,6 +88,10 @@ int Fluid::DensityFromTP(double T, double P, const double* x, int kph, int kgues
                 double Pk = 0.0, P1 = 0.0, P2 = 0.0;
                 PressureAndSlopes(T, rho, x, Pk, P1, P2);
                 if (P1 < 0.0) {
+                    // The retreat from an unstable density can land back on
+                    // the iterate that stepped there: that is a cycle below
+                    // the liquid spinodal, not a converged root.
+                    previous = rho;
                     u = us - 0.1;
                     continue;
                 }

@@ -21,6 +21,18 @@ namespace {
 constexpr int kBackupIndex = 1;
 constexpr int kCorrectionEvent = 3;
 
+// Whether fluid holds the phases of a bracket end: its phase count and the
+// slots with an amount.
+bool HoldsPhasesOf(const FlashStatePoint& point, const FlashFluid& fluid)
+{
+    if (fluid.myEqmVLPhases != point.phaseCount) return false;
+    for (int k = 1; k <= BisectionPHn::kMaxSlotsAfterFeed; ++k) {
+        const FlashPhase* phase = k < fluid.PhaseCount() ? fluid.Phase(k) : nullptr;
+        if ((phase != nullptr && phase->Fraction() > 0.0) != (point.Fraction(k) > 0.0)) return false;
+    }
+    return true;
+}
+
 void ResetPointToTemperature(FlashStatePoint& point, double T)
 {
     point.Clear();
@@ -239,30 +251,49 @@ void BisectionPHn::CorrectPhaseFractions(double hSpec, double hMix)
             b->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
             EventList().Add(kCorrectionEvent, delta, kNotSetValue);
         } else if (fluid_->myEqmVLPhases == 2 && std::fabs(low_->spec2 - high_->spec2) < 1.0 &&
-                   high_->temperature - low_->temperature < 0.001 && high_->enthalpy != low_->enthalpy) {
-            const FlashFluid& fluid = *fluid_;
-            double v = low_->Fraction(FlashFluid::kVapour) +
-                       (high_->Fraction(FlashFluid::kVapour) - low_->Fraction(FlashFluid::kVapour)) *
-                           (hSpec - low_->enthalpy) / (high_->enthalpy - low_->enthalpy);
-            const FlashPhase* solid = fluid.Phase(FlashFluid::kSolid);
-            if (solid != nullptr && solid->Fraction() != 1.0) v /= 1.0 - solid->Fraction();
-            FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
-            FlashPhase* liquid = fluid.Phase(FlashFluid::kFirstLiquid);
-            if (vapour != nullptr && liquid != nullptr && v >= 0.0 && v <= 1.0 &&
-                std::fabs(vapour->Fraction() + liquid->Fraction() - 1.0) <= 0.0001) {
-                const double old = vapour->Fraction();
-                vapour->SetFraction(v);
-                liquid->SetFraction(1.0 - v);
-                vapour->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
-                liquid->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
-                EventList().Add(kCorrectionEvent, old - v, kNotSetValue);
-            }
+                   high_->temperature - low_->temperature < 0.001 && IsSet(*low_) && IsSet(*high_) &&
+                   high_->enthalpy != low_->enthalpy) {
+            SplitAtInterpolatedTemperature(hSpec, hMix);
         }
     }
     const int last = std::min(fluid_->PhaseCount() - 1, kMaxSlotsAfterFeed);
     for (int k = 1; k <= last; ++k)
         if (FlashPhase* phase = fluid_->Phase(k)) phase->StoreCalculatedValue(kStdEnthalpy, phaseH_[k - 1], 1);
     if (feed_ != nullptr) feed_->StoreCalculatedValue(kStdEnthalpy, hSpec, 1);
+}
+
+// The ends hold alike phases a few 1e-5 K apart: H is linear in T between
+// them, and the PT flash at the temperature interpolated on H meets it with
+// fractions and compositions of one split. Fractions moved on the
+// compositions of one end no longer hold the feed where x - y is small
+// beside a steep vapour fraction (near a critical point: 9e-8 of vapour
+// fraction on 0.14 of x - y left the feed 1.3e-8 off).
+void BisectionPHn::SplitAtInterpolatedTemperature(double hSpec, double hMix)
+{
+    FlashPhase* vapour = fluid_->Phase(FlashFluid::kVapour);
+    FlashPhase* liquid = fluid_->Phase(FlashFluid::kFirstLiquid);
+    const double lambda = (hSpec - low_->enthalpy) / (high_->enthalpy - low_->enthalpy);
+    if (ptHelper_ == nullptr || vapour == nullptr || liquid == nullptr || !(lambda >= 0.0 && lambda <= 1.0) ||
+        std::fabs(vapour->Fraction() + liquid->Fraction() - 1.0) > 0.0001)
+        return;
+    const double P = feed_->Pressure();
+    const double before = feed_->Temperature();
+    const double old = vapour->Fraction();
+    const double T = low_->temperature + lambda * (high_->temperature - low_->temperature);
+    feed_->SetTemperature(T);
+    double H = 0.0;
+    double Cp = 0.0;
+    const bool flashed = ptHelper_->Flash(*fluid_, 0) == kFlashOk;
+    if (flashed) MixtureEnthalpy(P, T, H, Cp);
+    if (flashed && std::fabs(H - hSpec) < std::fabs(hMix - hSpec) &&
+        (HoldsPhasesOf(*low_, *fluid_) || HoldsPhasesOf(*high_, *fluid_))) {
+        EventList().Add(kCorrectionEvent, old - vapour->Fraction(), kNotSetValue);
+        return;
+    }
+    // Another split there: the end the search stopped on stands.
+    feed_->SetTemperature(before);
+    ptHelper_->Flash(*fluid_, 0);
+    MixtureEnthalpy(P, before, H, Cp);
 }
 
 int BisectionPHn::CheckMassBalance(FlashFluid& fluid)

@@ -4,9 +4,11 @@
 // flash kind 0). The search keeps a bracket of temperatures whose mixture
 // enthalpies lie below and above the specified one, takes Newton steps with
 // an effective heat capacity while the bracket ends hold alike phases and
-// bisects otherwise; then it moves phase amounts so that the enthalpy is met
-// exactly, checks the material balance of binary feeds and falls back on its
-// backup flash after any failure.
+// bisects otherwise; then it meets the enthalpy (it moves the amount of a
+// phase that vanishes between the ends, and flashes at the temperature
+// interpolated on the enthalpy between ends that hold alike phases), checks
+// the material balance of binary feeds and falls back on its backup flash
+// after any failure.
 #include <memory>
 
 #include "flash/BasicFlashObject.h"
@@ -50,9 +52,13 @@ public:
     // phase enthalpies of slots 1 .. kMaxSlotsAfterFeed into phaseH.
     static void MixtureEnthalpy(FlashPkgAccess* access, const FlashFluid& fluid, double P, double T, double* phaseH,
                                 double& H, double& Cp, int& enthalpySlot, int& cpSlot, Logger* log);
-    // Moves phase amount so that the mixture enthalpy hMix meets hSpec; -17
-    // in the return code when the move leaves 0 .. 1.
+    // Meets hSpec from the mixture enthalpy hMix (see the top); -17 in the
+    // return code when a moved phase amount leaves 0 .. 1.
     void CorrectPhaseFractions(double hSpec, double hMix);
+    // Alike bracket ends: the PT split at the temperature interpolated on
+    // hSpec, kept when it holds the phases of an end and comes closer to
+    // hSpec than hMix; otherwise the PT split at the fluid's temperature again.
+    void SplitAtInterpolatedTemperature(double hSpec, double hMix);
     // Binary feeds only: the phases must balance the feed within 0.0001.
     int CheckMassBalance(FlashFluid& fluid);
 

@@ -314,6 +314,46 @@ TEST_F(BisectionPHnModel, CorrectionMovesTheVanishingPhase)
     }
 }
 
+// Ends of alike phases 5e-4 K apart in the two-phase band, the fluid at the
+// low end's split: H is met by the PT split at the temperature interpolated
+// on it, not by a vapour fraction moved on the low end's compositions. A PT
+// flash that fails there leaves the low end's split.
+TEST_F(BisectionPHnModel, CorrectionOfAlikeEndsFlashesAtTheInterpolatedTemperature)
+{
+    struct Case {
+        double hSpec;
+        int ptCode;
+        double T;
+        bool event;
+    };
+    // H = 100 (T - 300) + 20000 (T - 350) / 10 in the band: 15500 at 355 K.
+    const Case cases[] = {
+        {15500.525, 0, 355.00025, true},
+        {15500.105, 0, 355.00005, true},
+        {15500.525, kFlashFailed, 355.0, false},
+    };
+    for (const Case& c : cases) {
+        flash.SetCurrentFluid(&fluid);
+        flash.EventList().Clear();
+        flash.SetReturnCode(0);
+        flash.pt->code = 0;
+        fluid.Phase(FlashFluid::kFeed)->SetTemperature(355.0);
+        ASSERT_EQ(flash.pt->Flash(fluid, 0), 0);
+        Lay(flash.Low(), 355.0, 15500.0, 100.0, 2, 0.0, 0.5, 0.5);
+        Lay(flash.High(), 355.0005, 15501.05, 100.0, 2, 0.0, 0.50005, 0.49995);
+        flash.pt->code = c.ptCode;
+        flash.pt->temperatures.clear();
+        flash.CorrectPhaseFractions(c.hSpec, 15500.0);
+        ASSERT_FALSE(flash.pt->temperatures.empty()) << c.hSpec;
+        EXPECT_NEAR(flash.pt->temperatures.front(), 355.0 + 0.0005 * (c.hSpec - 15500.0) / 1.05, 1e-9);
+        EXPECT_NEAR(FeedT(), c.T, 1e-9) << c.hSpec;
+        // The fractions are the model PT flash's at the answer's temperature.
+        EXPECT_NEAR(Vapour(), c.ptCode == 0 ? (c.T - 350.0) / 10.0 : 0.5, 1e-12) << c.hSpec;
+        EXPECT_EQ(flash.EventList().FindLast(3) != nullptr, c.event) << c.hSpec;
+        EXPECT_EQ(fluid.Phase(FlashFluid::kFeed)->Record(kStdEnthalpy)->GetDouble(), c.hSpec);
+    }
+}
+
 TEST_F(BisectionPHnModel, BinaryMassBalance)
 {
     struct Case {

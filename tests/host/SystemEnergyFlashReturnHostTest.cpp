@@ -380,6 +380,15 @@ const ReturnCase kNearCriticalSplit[] = {
      {0.346458953556664, 0.46935802786223, 0.0967035284744898, 0.0874794901066164},
      467.117216525724,
      2498.27081999417},
+    // The enthalpy bisection ended on ends 1.1e-5 K apart and met H by
+    // moving 9e-8 of vapour fraction on one end's compositions (x - y of
+    // 0.14 in heptane): a split 1.3e-8 off the feed, refused.
+    {"HydrogenHydrogenSulfideEthaneAndHeptane",
+     "ZSRK",
+     {"Hydrogen", "Hydrogen Sulfide", "Ethane", "n-Heptane"},
+     {0.0619516, 0.145507, 0.289271, 0.503271},
+     495.548,
+     6871.45},
 };
 using NearCriticalSplit = EnergyFlashReturn;
 

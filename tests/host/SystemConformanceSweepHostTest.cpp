@@ -1102,6 +1102,12 @@ const KnownException kKnownExceptions[] = {
      "region-2 equation's, so no difference of H matches Cp there (water alone at 4.198 kPa and 302.952 K: Cp "
      "34.55 against dH/dT 37.80)",
      433, "polar-gas", "302.952 K"},
+    {"NRTL/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
+     "Henry's law mixes the pair constants over the condensable fraction however small: a 99.5 % CO2 liquid with "
+     "0.075 % water takes carbon dioxide's Henry constant in water, which the pair's extrapolation puts at 1.5 MPa "
+     "at 1190 K, so a CO2 liquid forms on heating above 1184 K at 2.6 MPa and the equilibrium S falls from 216.064 "
+     "at 1186 K to 216.048 at 1192 K",
+     769, "polar-gas", "1192.88 K"},
     {"MDEA", "PH at the PT result's H: another temperature of the same H",
      "the heats of absorption go with the solubility data's ln phi of the acid gases, which a liquid takes only in "
      "the data's range (water above 10 %): at 75 MPa the amine-rich liquid's water rises through 10 % between 310 "

@@ -1108,6 +1108,12 @@ const KnownException kKnownExceptions[] = {
      "at 1190 K, so a CO2 liquid forms on heating above 1184 K at 2.6 MPa and the equilibrium S falls from 216.064 "
      "at 1186 K to 216.048 at 1192 K",
      769, "polar-gas", "1192.88 K"},
+    {"RefinerySRKLK", "PS at the PT result's S: another temperature of the same S",
+     "the package's H and S are Lee-Kesler's, its ln phi SRK's: for this water-butanol mixture at 8.2 MPa the "
+     "Lee-Kesler H lies 8.6 MJ/kmol below the H of the SRK ln phi at 558 K, and near the mixture's critical point "
+     "the vapour fraction goes from 0.54 to 1 between 558 and 560 K, so the equilibrium H drops by 2.2 MJ/kmol "
+     "and S by 3.9 between 558 and 559 K",
+     853, "polar-gas", "0.99 Tc"},
     {"MDEA", "PH at the PT result's H: another temperature of the same H",
      "the heats of absorption go with the solubility data's ln phi of the acid gases, which a liquid takes only in "
      "the data's range (water above 10 %): at 75 MPa the amine-rich liquid's water rises through 10 % between 310 "

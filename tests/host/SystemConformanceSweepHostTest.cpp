@@ -1114,6 +1114,13 @@ const KnownException kKnownExceptions[] = {
      "the vapour fraction goes from 0.54 to 1 between 558 and 560 K, so the equilibrium H drops by 2.2 MJ/kmol "
      "and S by 3.9 between 558 and 559 K",
      853, "polar-gas", "0.99 Tc"},
+    {"Urea40", "PH at the PT result's H: another temperature of the same H",
+     "a liquid's H is the sum of its compounds' pure Peng-Robinson enthalpies (reference slopes for water, "
+     "ammonia and CO2, reaction heats for the ions and urea), without the Peng-Robinson mixing enthalpy its ln phi "
+     "and S carry: a dense phase labelled liquid reads 1,257 kJ/kmol below the same root as vapour (H2S, toluene, "
+     "methanol at 75.5 MPa, 313 K), so the bulk H falls where the vapour-labelled phase gives way to the liquid "
+     "one (-8,567 at 313 K, -9,439 at 313.5 K)",
+     877, "polar-gas", "314.343 K"},
     {"MDEA", "PH at the PT result's H: another temperature of the same H",
      "the heats of absorption go with the solubility data's ln phi of the acid gases, which a liquid takes only in "
      "the data's range (water above 10 %): at 75 MPa the amine-rich liquid's water rises through 10 % between 310 "

@@ -1121,6 +1121,16 @@ const KnownException kKnownExceptions[] = {
      "methanol at 75.5 MPa, 313 K), so the bulk H falls where the vapour-labelled phase gives way to the liquid "
      "one (-8,567 at 313 K, -9,439 at 313.5 K)",
      877, "polar-gas", "314.343 K"},
+    {"Kalina", "PS at the PT result's S: another temperature of the same S",
+     "the reference fluid answers down to 10 K under its equation's lowest temperature (water's: 263.16 K) and a "
+     "phase falls back to Peng-Robinson below it, on another H and S basis: the water-rich liquid's S is 72.32 at "
+     "262.5 K and 60.97 at 265 K (2.8 MPa), so the equilibrium S falls by 7.1 on heating through 263.16 K",
+     947, "polar-gas", "271.418 K"},
+    {"Urea40", "PS at the PT result's S: another temperature, not the PT result there",
+     "the stability test of a reacting package judges its initial vapour trial without iterating it: from 313.5 K "
+     "at 75.5 MPa the PT flash answers one liquid (G/RT 6.931251 at 315.528 K) where the PS flash's vapour and "
+     "liquid lie lower (6.931003), so the PS meets S on a split the PT flash does not find",
+     877, "polar-gas", "314.343 K"},
     {"MDEA", "PH at the PT result's H: another temperature of the same H",
      "the heats of absorption go with the solubility data's ln phi of the acid gases, which a liquid takes only in "
      "the data's range (water above 10 %): at 75 MPa the amine-rich liquid's water rises through 10 % between 310 "

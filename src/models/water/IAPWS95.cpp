@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "models/water/WaterIceLines.h"
 #include "models/water/WaterTransport.h"
@@ -829,7 +830,9 @@ double WaterAuxSatVapourDensity(double Tr)
     return std::exp(sum);
 }
 
-int IAPWS95ReducedSaturation(double Tr, double& Pr, double& dL, double& dV)
+namespace {
+
+int SolveReducedSaturation(double Tr, double& Pr, double& dL, double& dV)
 {
     if (Tr < kTrAt25315 || !(Tr == Tr)) {
         Pr = 1.0e-8;
@@ -951,6 +954,45 @@ int IAPWS95ReducedSaturation(double Tr, double& Pr, double& dL, double& dV)
     dL = l;
     dV = v;
     return kW95SatNoConvergence;
+}
+
+// The last few saturation solves by their exact Tr. One flash iteration
+// asks for the same temperature's saturation from the fugacity, the vapour
+// pressure and the thermal reads of every phase, each a loop of density
+// solves; the solve depends on Tr alone, so a held answer is the same bits.
+struct SaturationMemo {
+    static constexpr int kSize = 4;
+    static constexpr double kEmpty = std::numeric_limits<double>::quiet_NaN();  // equals no Tr
+    double Tr[kSize] = {kEmpty, kEmpty, kEmpty, kEmpty};
+    double Pr[kSize] = {};
+    double dL[kSize] = {};
+    double dV[kSize] = {};
+    int status[kSize] = {};
+    int next = 0;
+};
+thread_local SaturationMemo tSaturationMemo;
+
+}  // namespace
+
+int IAPWS95ReducedSaturation(double Tr, double& Pr, double& dL, double& dV)
+{
+    SaturationMemo& memo = tSaturationMemo;
+    for (int k = 0; k < SaturationMemo::kSize; ++k) {
+        if (memo.Tr[k] != Tr) continue;
+        Pr = memo.Pr[k];
+        dL = memo.dL[k];
+        dV = memo.dV[k];
+        return memo.status[k];
+    }
+    const int status = SolveReducedSaturation(Tr, Pr, dL, dV);
+    const int k = memo.next;
+    memo.next = (k + 1) % SaturationMemo::kSize;
+    memo.Tr[k] = Tr;
+    memo.Pr[k] = Pr;
+    memo.dL[k] = dL;
+    memo.dV[k] = dV;
+    memo.status[k] = status;
+    return status;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "models/water/IAPWS95.h"
 #include "models/water/WaterTransport.h"
@@ -328,6 +331,38 @@ TEST(IAPWS95Saturation, StatusCodesAtTheEnds)
     EXPECT_EQ(IAPWS95ReducedSaturation(646.9 / kW95Tc, pr, dl, dv), kW95SatConverged);
     EXPECT_GT(dl, 1.0);
     EXPECT_LT(dv, 1.0);
+}
+
+TEST(IAPWS95Saturation, RepeatedTemperaturesGiveTheirOwnAnswer)
+{
+    // More temperatures than a few, each coming back after others, and
+    // out-of-range ones (zero and NaN among them) that must never read as
+    // a converged state. Every answer is the one its temperature gave first.
+    struct Answer {
+        int status;
+        double Pr, dL, dV;
+    };
+    const double temperatures[] = {300.0, 450.0, 300.0, 0.0,   600.0, 260.0, 450.0, 380.0, 520.0,
+                                   300.0, 700.0, 0.0,   600.0, -1.0,  380.0, 450.0, 260.0, 300.0};
+    std::vector<std::pair<double, Answer>> first;
+    for (double T : temperatures) {
+        SCOPED_TRACE(T);
+        Answer a{};
+        a.status = IAPWS95ReducedSaturation(T / kW95Tc, a.Pr, a.dL, a.dV);
+        if (!(T > 253.15 && T < kW95Tc)) EXPECT_EQ(a.status, kW95SatOutOfRange);
+        else EXPECT_TRUE(a.status == kW95SatConverged || a.status == kW95SatConvergedBelowTriple);
+        const auto seen = std::find_if(first.begin(), first.end(), [T](const auto& e) { return e.first == T; });
+        if (seen == first.end()) {
+            first.emplace_back(T, a);
+            continue;
+        }
+        EXPECT_EQ(a.status, seen->second.status);
+        EXPECT_EQ(a.Pr, seen->second.Pr);
+        EXPECT_EQ(a.dL, seen->second.dL);
+        EXPECT_EQ(a.dV, seen->second.dV);
+    }
+    double pr = 0.0, dl = 0.0, dv = 0.0;
+    EXPECT_EQ(IAPWS95ReducedSaturation(std::nan(""), pr, dl, dv), kW95SatOutOfRange);
 }
 
 TEST(IAPWS95Saturation, AuxiliaryEquations)

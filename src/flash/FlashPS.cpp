@@ -98,12 +98,55 @@ int FlashPS::PhasesHeld() const
 
 double FlashPS::FluidGibbs() { return FluidGibbsPerRT(*fluid_, *pkgAccess_, z_, n_); }
 
+bool FlashPS::KeepResultPlane()
+{
+    FlashFluid& fluid = *fluid_;
+    plane_.assign(static_cast<size_t>(n_), kNotSetValue);
+    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
+        FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
+        const double* x = phase->CompositionData();
+        const double* lnPhi = pkgAccess_->CalcLnFugCoef(phase->PhaseType(), phase->ResultCache(), phase->Pressure(),
+                                                        phase->Temperature(), phase->Configuration() == 2 ? 2 : 0, x);
+        if (lnPhi == nullptr) return false;
+        for (int i = 0; i < n_; ++i)
+            if (plane_[static_cast<size_t>(i)] == kNotSetValue && x[i] > 0.0 && IsUsableValue(lnPhi[i]))
+                plane_[static_cast<size_t>(i)] = std::log(x[i]) + lnPhi[i];
+    }
+    for (int i = 0; i < n_; ++i)
+        if (z_[i] > 0.0 && plane_[static_cast<size_t>(i)] == kNotSetValue) return false;
+    return true;
+}
+
+double FlashPS::LowestPlaneDistance()
+{
+    FlashFluid& fluid = *fluid_;
+    double lowest = 0.0;
+    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
+        FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
+        const double* x = phase->CompositionData();
+        const double* lnPhi = pkgAccess_->CalcLnFugCoef(phase->PhaseType(), phase->ResultCache(), phase->Pressure(),
+                                                        phase->Temperature(), phase->Configuration() == 2 ? 2 : 0, x);
+        if (lnPhi == nullptr) return kNotSetValue;
+        double distance = 0.0;
+        for (int i = 0; i < n_; ++i) {
+            if (!(z_[i] > 0.0) || !(x[i] > 0.0)) continue;
+            if (!IsUsableValue(lnPhi[i])) return kNotSetValue;
+            distance += x[i] * (std::log(x[i]) + lnPhi[i] - plane_[static_cast<size_t>(i)]);
+        }
+        lowest = std::min(lowest, distance);
+    }
+    return lowest;
+}
+
 bool FlashPS::PTFindsLowerGibbs()
 {
     FlashFluid& fluid = *fluid_;
     if (ptHelper_ == nullptr) return false;
     const double before = FluidGibbs();
     if (before == kNotSetValue) return false;
+    const bool planeKept = KeepResultPlane();
     const int slots = fluid.PhaseCount();
     while (static_cast<int>(kept_.size()) < slots) kept_.push_back(std::make_unique<FlashPhase>());
     for (int slot = 0; slot < slots; ++slot)
@@ -112,9 +155,12 @@ bool FlashPS::PTFindsLowerGibbs()
     FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     feed->SetPressure(P_);
     feed->SetTemperature(T_);
-    double after = kNotSetValue;
+    double after = kNotSetValue, distance = kNotSetValue;
     try {
-        if (ptHelper_->Flash(fluid, 0) == kFlashOk) after = FluidGibbs();
+        if (ptHelper_->Flash(fluid, 0) == kFlashOk) {
+            after = FluidGibbs();
+            if (planeKept) distance = LowestPlaneDistance();
+        }
     } catch (...) {
         after = kNotSetValue;
     }
@@ -122,9 +168,17 @@ bool FlashPS::PTFindsLowerGibbs()
         if (FlashPhase* phase = fluid.Phase(slot)) phase->CopyFrom(*kept_[static_cast<size_t>(slot)]);
     fluid.myRefPhase = ref;
     fluid.myEqmVLPhases = eqm;
-    if (debug_) Logger::Write("Gibbs of the result " + Num(before) + ", of the PT flash there " + Num(after), logger_,
-                              kLogDebug);
-    return after != kNotSetValue && after < before - kGibbsMargin;
+    if (debug_)
+        Logger::Write("Gibbs of the result " + Num(before) + ", of the PT flash there " + Num(after) +
+                          ", its lowest phase against the result's plane " + Num(distance),
+                      logger_, kLogDebug);
+    if (after == kNotSetValue) return false;
+    // A phase the result lacks lies below the result's plane however little
+    // of it forms, where the Gibbs energy it takes away shrinks with its
+    // fraction (9e-6 per RT for 0.3 % of a water-rich liquid beside a
+    // near-critical pair).
+    const bool lacksPhase = distance != kNotSetValue && distance < -kResultUndercutTolerance;
+    return after < before - kGibbsMargin || (lacksPhase && after < before);
 }
 
 void FlashPS::JoinAddedPhase()

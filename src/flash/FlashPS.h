@@ -80,6 +80,12 @@ private:
     // Sum over the present fluid phases of beta x (ln x + ln phi), per RT;
     // kNotSetValue where a phase has no ln phi or a solid is present.
     double FluidGibbs();
+    // ln x + ln phi of each feed compound in the first present phase that
+    // holds it, into plane_; false where a compound has none.
+    bool KeepResultPlane();
+    // The lowest sum x (ln x + ln phi - plane_) of the present fluid phases;
+    // kNotSetValue where a phase has no ln phi.
+    double LowestPlaneDistance();
 
     // The model phases that cover every slot holding a phase: a split of two
     // liquids without the vapour needs three.
@@ -100,4 +106,5 @@ private:
     double history_[kHistoryLength] = {};
     // The fluid's slots while the PT helper runs, made once per slot.
     std::vector<std::unique_ptr<FlashPhase>> kept_;
+    std::vector<double> plane_;
 };

@@ -1131,6 +1131,13 @@ const KnownException kKnownExceptions[] = {
      "at 75.5 MPa the PT flash answers one liquid (G/RT 6.931251 at 315.528 K) where the PS flash's vapour and "
      "liquid lie lower (6.931003), so the PS meets S on a split the PT flash does not find",
      877, "polar-gas", "314.343 K"},
+    {"MargulesSOUR", "PH at the PT result's H: another temperature, not the PT result there",
+     "far below water's freezing point (151.6 K, 1.08 MPa) the sour-water liquid takes its speciation at 273.15 K "
+     "and blends carbon dioxide's speciated ln phi with the Margules one between 40 and 50 % of the solutes, so the "
+     "liquid's Gibbs energy is far from convex: a CO2-water liquid lies 3.97 below the PT result's plane, and "
+     "neither the PT flash (vapour and one liquid, G/RT -5.012 at 151.767 K) nor the PH flash (vapour and two "
+     "liquids, G/RT -5.464) reaches it",
+     661, "polar-gas", "151.634 K"},
     {"MDEA", "PH at the PT result's H: another temperature of the same H",
      "the heats of absorption go with the solubility data's ln phi of the acid gases, which a liquid takes only in "
      "the data's range (water above 10 %): at 75 MPa the amine-rich liquid's water rises through 10 % between 310 "
@@ -1150,6 +1157,11 @@ const KnownException kMendedAtTheirSeeds[] = {
      "a bubble-point flash answered 0 with a vapour fraction of 0.1999: the flash entry held the P-V and T-V kinds "
      "to their vapour fraction, not the bubble and dew kinds",
      193, "polar-gas", "276.534 K"},
+    {"PhysicalSolvent", "PS at the PT result's S: another temperature, not the PT result there",
+     "after the flashes before it a PS flash near the mixture's critical point dropped a 0.3 % water-rich liquid "
+     "and answered 0 at 486.361 K; the PT flash there found that liquid 9.3e-6 per RT lower in Gibbs energy, "
+     "under the margin the PS took for a lost phase",
+     613, "polar-gas", "0.99 Tc"},
 };
 
 // The pool compounds a package accepts, in pool order.

@@ -98,16 +98,23 @@ int FlashPS::PhasesHeld() const
 
 double FlashPS::FluidGibbs() { return FluidGibbsPerRT(*fluid_, *pkgAccess_, z_, n_); }
 
+const double* FlashPS::PresentPhaseLnPhi(int slot, const double*& x)
+{
+    FlashPhase* phase = fluid_->Phase(slot);
+    x = nullptr;
+    if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) return nullptr;
+    x = phase->CompositionData();
+    return pkgAccess_->CalcLnFugCoef(phase->PhaseType(), phase->ResultCache(), phase->Pressure(),
+                                     phase->Temperature(), phase->Configuration() == 2 ? 2 : 0, x);
+}
+
 bool FlashPS::KeepResultPlane()
 {
-    FlashFluid& fluid = *fluid_;
     plane_.assign(static_cast<size_t>(n_), kNotSetValue);
-    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
-        FlashPhase* phase = fluid.Phase(slot);
-        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
-        const double* x = phase->CompositionData();
-        const double* lnPhi = pkgAccess_->CalcLnFugCoef(phase->PhaseType(), phase->ResultCache(), phase->Pressure(),
-                                                        phase->Temperature(), phase->Configuration() == 2 ? 2 : 0, x);
+    for (int slot = FlashFluid::kVapour; slot < fluid_->PhaseCount(); ++slot) {
+        const double* x = nullptr;
+        const double* lnPhi = PresentPhaseLnPhi(slot, x);
+        if (x == nullptr) continue;
         if (lnPhi == nullptr) return false;
         for (int i = 0; i < n_; ++i)
             if (plane_[static_cast<size_t>(i)] == kNotSetValue && x[i] > 0.0 && IsUsableValue(lnPhi[i]))
@@ -120,14 +127,11 @@ bool FlashPS::KeepResultPlane()
 
 double FlashPS::LowestPlaneDistance()
 {
-    FlashFluid& fluid = *fluid_;
     double lowest = 0.0;
-    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
-        FlashPhase* phase = fluid.Phase(slot);
-        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
-        const double* x = phase->CompositionData();
-        const double* lnPhi = pkgAccess_->CalcLnFugCoef(phase->PhaseType(), phase->ResultCache(), phase->Pressure(),
-                                                        phase->Temperature(), phase->Configuration() == 2 ? 2 : 0, x);
+    for (int slot = FlashFluid::kVapour; slot < fluid_->PhaseCount(); ++slot) {
+        const double* x = nullptr;
+        const double* lnPhi = PresentPhaseLnPhi(slot, x);
+        if (x == nullptr) continue;
         if (lnPhi == nullptr) return kNotSetValue;
         double distance = 0.0;
         for (int i = 0; i < n_; ++i) {

@@ -80,6 +80,9 @@ private:
     // Sum over the present fluid phases of beta x (ln x + ln phi), per RT;
     // kNotSetValue where a phase has no ln phi or a solid is present.
     double FluidGibbs();
+    // The ln phi of the phase in a slot that holds a present phase, with its
+    // composition in x; x null where the slot holds none.
+    const double* PresentPhaseLnPhi(int slot, const double*& x);
     // ln x + ln phi of each feed compound in the first present phase that
     // holds it, into plane_; false where a compound has none.
     bool KeepResultPlane();

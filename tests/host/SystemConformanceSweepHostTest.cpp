@@ -1138,6 +1138,16 @@ const KnownException kKnownExceptions[] = {
      "neither the PT flash (vapour and one liquid, G/RT -5.012 at 151.767 K) nor the PH flash (vapour and two "
      "liquids, G/RT -5.464) reaches it",
      661, "polar-gas", "151.634 K"},
+    {"Urea6", "PH at the PT result's H: another temperature of the same H",
+     "a light gas in the liquid takes its Peng-Robinson H, not the H of the liquid model's ln phi: nitrogen as a "
+     "liquid at 56 MPa and 143 K reads 838 kJ/kmol where its ln phi implies -7,898, so as the two liquids give up "
+     "their 20-25 % nitrogen on heating the equilibrium H falls (-19,113 at 142 K, -19,192 kJ/kmol at 147 K)",
+     929, "polar-gas", "143.224 K"},
+    {"GraysonStreed", "PH at the PT result's H: another temperature, not the PT result there",
+     "far above the correlation's range (900 K, 81 MPa) the Grayson-Streed liquid ln phi of nitrogen and carbon "
+     "monoxide falls to about -100: the feed is one liquid to the PT flash's trials, while two liquids of it lie "
+     "3e-4 RT lower, which the PH flash finds at 902.156 K",
+     937, "polar-gas", "901.477 K"},
     {"MDEA", "PH at the PT result's H: another temperature of the same H",
      "the heats of absorption go with the solubility data's ln phi of the acid gases, which a liquid takes only in "
      "the data's range (water above 10 %): at 75 MPa the amine-rich liquid's water rises through 10 % between 310 "

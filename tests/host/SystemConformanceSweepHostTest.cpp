@@ -1148,6 +1148,12 @@ const KnownException kKnownExceptions[] = {
      "monoxide falls to about -100: the feed is one liquid to the PT flash's trials, while two liquids of it lie "
      "3e-4 RT lower, which the PH flash finds at 902.156 K",
      937, "polar-gas", "901.477 K"},
+    {"RefinerySRKLK", "PH at the PT result's H: another temperature of the same H",
+     "the package's H is Lee-Kesler's, its ln phi and the split SRK's: in the two liquids of methanol, water and "
+     "potassium carbonate at 83 MPa the split moves with T so that the equilibrium H peaks at -544 kJ/kmol at "
+     "410 K and falls to -3,827 at 460 K while S rises (284.5 to 302.2), and H takes the PT result's value at "
+     "363.3 K and 455.9 K",
+     977, "polar-gas", "455.87 K"},
     {"MDEA", "PH at the PT result's H: another temperature of the same H",
      "the heats of absorption go with the solubility data's ln phi of the acid gases, which a liquid takes only in "
      "the data's range (water above 10 %): at 75 MPa the amine-rich liquid's water rises through 10 % between 310 "

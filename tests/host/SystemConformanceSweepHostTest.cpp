@@ -1154,6 +1154,11 @@ const KnownException kKnownExceptions[] = {
      "410 K and falls to -3,827 at 460 K while S rises (284.5 to 302.2), and H takes the PT result's value at "
      "363.3 K and 455.9 K",
      977, "polar-gas", "455.87 K"},
+    {"Kalina", "PH at the PT result's H: another temperature, not the PT result there",
+     "the pair's root follows the phase label: the PH flash ends with the hydrogen-nitrogen gas labelled liquid "
+     "(H 8,738 against 8,751 kJ/kmol as vapour at 305.80 K and 81 MPa, equal ln f, G/RT 4.5495259 against the PT "
+     "result's 4.5495266), so it meets H 0.058 K above the PT result",
+     1013, "polar-gas", "305.738 K"},
     {"MDEA", "PH at the PT result's H: another temperature of the same H",
      "the heats of absorption go with the solubility data's ln phi of the acid gases, which a liquid takes only in "
      "the data's range (water above 10 %): at 75 MPa the amine-rich liquid's water rises through 10 % between 310 "

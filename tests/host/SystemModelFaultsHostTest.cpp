@@ -534,8 +534,10 @@ namespace {
 // GasWater's vapour is a truncated second-virial gas. Potassium carbonate's
 // estimated constants (negative acentric factor) give B P / (R T) near 195 at
 // 3.5 MPa: H once read 4,284,116 kJ/kmol, falling with T, and the residual Cv
-// -6.4e6, with code 0 after a PT flash, while Cp alone refused. Such a gas's
-// H, S and residuals have no value; methane beside it keeps its values.
+// -6.4e6, with code 0 after a PT flash, while Cp alone refused. Its gravity
+// of 4.77 also gives a negative pseudo-critical pressure, whose Z root is a
+// negative density (Z 2.73). Such a gas has none of these values; methane
+// beside it keeps them.
 struct VirialRangeRow {
     const char* compound;
     double T;
@@ -551,7 +553,7 @@ const VirialRangeRow kVirialRangeRows[] = {
 TEST(GasWaterVirialVapour, ReadsFailWhereTheSeriesIsNoCorrection)
 {
     constexpr double kP = 3505.69;
-    const std::vector<long> ids{8, 9, 15, 16, 17, 18};  // H, S and the residual H, S, Cp, Cv
+    const std::vector<long> ids{1, 2, 8, 9, 15, 16, 17, 18};  // Z, V, H, S and the residual H, S, Cp, Cv
     const long unitSet = 0, one = 1;
     for (const VirialRangeRow& row : kVirialRangeRows) {
         SCOPED_TRACE(std::string(row.compound) + " " + std::to_string(row.T) + " K");

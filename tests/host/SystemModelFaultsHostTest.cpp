@@ -528,3 +528,83 @@ TEST(GeneralCompoundAdd, NamesAConstantThePackageWillLack)
 }
 
 }  // namespace
+
+namespace {
+
+// GasWater's vapour is a truncated second-virial gas. Potassium carbonate's
+// estimated constants (negative acentric factor) give B P / (R T) near 195 at
+// 3.5 MPa: H once read 4,284,116 kJ/kmol, falling with T, and the residual Cv
+// -6.4e6, with code 0 after a PT flash, while Cp alone refused. Its gravity
+// of 4.77 also gives a negative pseudo-critical pressure, whose Z root is a
+// negative density (Z 2.73). Such a gas has none of these values; methane
+// beside it keeps them.
+struct VirialRangeRow {
+    const char* compound;
+    double T;
+    bool answers;
+};
+
+const VirialRangeRow kVirialRangeRows[] = {
+    {"Potassium Carbonate", 430.0, false},
+    {"Potassium Carbonate", 700.0, false},
+    {"Methane", 430.0, true},
+};
+
+TEST(GasWaterVirialVapour, ReadsFailWhereTheSeriesIsNoCorrection)
+{
+    constexpr double kP = 3505.69;
+    const std::vector<long> ids{1, 2, 8, 9, 15, 16, 17, 18};  // Z, V, H, S and the residual H, S, Cp, Cv
+    const long unitSet = 0, one = 1;
+    for (const VirialRangeRow& row : kVirialRangeRows) {
+        SCOPED_TRACE(std::string(row.compound) + " " + std::to_string(row.T) + " K");
+        long pkg = -1, code = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("GasWater", &pkg));
+        TovAddCompound(&pkg, row.compound, &code);
+        ASSERT_EQ(code, 0) << Message();
+        const auto expectRead = [&](long obj, long id, bool bulk, const std::vector<long>& phases,
+                                    std::vector<double>& fractions) {
+            double v = -1.0;
+            long readCode = -1;
+            const long liquids = 2, withSolid = 0, others = 0;
+            if (bulk)
+                TovGetMultipleBulkObjectDoubleValues(&pkg, &liquids, &withSolid, &others, &obj, phases.data(),
+                                                     fractions.data(), &one, &id, &v, &unitSet, &readCode);
+            else
+                TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &one, &id, &v, &unitSet, &readCode);
+            if (row.answers) {
+                EXPECT_EQ(readCode, 0) << "id " << id << ": " << Message();
+                EXPECT_TRUE(std::isfinite(v) && std::fabs(v) < 1e5) << "id " << id << ": " << v;
+            } else {
+                EXPECT_NE(readCode, 0) << "id " << id << " read " << v;
+                if (readCode > 0) {
+                    EXPECT_EQ(v, -12321.0) << "id " << id;
+                }
+            }
+        };
+        const long state = hosttest::Object(pkg, "state");
+        ASSERT_EQ(hosttest::Define(pkg, state, 0, kP, row.T, {1.0}), 0) << Message();
+        std::vector<long> phases{hosttest::Object(pkg, "vapour"), hosttest::Object(pkg, "liquid"),
+                                 hosttest::Object(pkg, "heavy")};
+        std::vector<double> fractions(3, -1.0);
+        for (const long id : ids) expectRead(state, id, false, phases, fractions);
+        const long feed = hosttest::Object(pkg, "feed");
+        ASSERT_EQ(hosttest::Define(pkg, feed, 6, kP, row.T, {1.0}), 0) << Message();
+        const long init = 0, kind = 0, liquids = 2, withSolid = 0, others = 0;
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liquids, &withSolid, &others, &feed, phases.data(),
+                                  fractions.data(), &code);
+        if (row.answers) {
+            ASSERT_EQ(code, 0) << Message();
+        }
+        if (code >= 0) {
+            // A flash that answers leaves a vapour whose reads say what it lacks.
+            ASSERT_NEAR(fractions[0], 1.0, 1e-12);
+            for (const long id : ids) {
+                expectRead(phases[0], id, false, phases, fractions);
+                expectRead(feed, id, true, phases, fractions);
+            }
+        }
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace

@@ -134,10 +134,13 @@ double KYRGasWaterThermal::CalculateScalar()
         // constant P, Cv from Cp - Cv = -T (dV/dT)^2 dP/dV of the real gas less R.
         r[kCp] = -P * T * d2B;
         r[kCv] = r[kCp] + T * r[kDVdT] * r[kDVdT] * r[kDPdV] + Rm;
-        // A gas whose second-virial correction exceeds its ideal volume has
-        // no volume of its own, and the series no energy: cold heavy gases at
-        // tens of MPa, where it gave heat capacities of -4e8 kJ/(kmol K).
-        if (!(V > 0.0)) r[kEnthalpy] = r[kEntropy] = r[kCp] = r[kCv] = kUndefinedValue;
+        // The truncated series describes a gas only while its second-virial
+        // term is a correction, B P / (R T) inside (-1, 1): V between 0 and
+        // twice the ideal volume. Below, cold heavy gases at tens of MPa gave
+        // heat capacities of -4e8 kJ/(kmol K); above, a salt's estimated
+        // constants (negative acentric factor) gave Z 196 and H 4.3e6 kJ/kmol
+        // falling with T. Outside it the series has no energy either.
+        if (!(std::fabs(B * P / (R * T)) < 1.0)) r[kEnthalpy] = r[kEntropy] = r[kCp] = r[kCv] = kUndefinedValue;
     }
     for (int k = 0; k < kResultCount; ++k) SetExtraResultValue(k, r[k]);
     return scalarResult_ = kUndefinedValue;

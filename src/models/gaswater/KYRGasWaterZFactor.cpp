@@ -101,7 +101,10 @@ double DranchukAbouKassemZ(double Tpr, double Ppr)
             step = (std::sqrt(std::fmax(dF * dF - 2.0 * F * d2F, 0.0)) - dF) / d2F;
             y += step;
         }
-        if (!converged) return kUndefinedValue;
+        // A gas heavier than the pseudo-critical fit (gravity above about
+        // 4.65) has a negative pseudo-critical pressure: its root is a
+        // negative density, no gas, though Z = 0.27 Ppr / (y Tpr) is positive.
+        if (!converged || !(y > 0.0)) return kUndefinedValue;
         if (dF * dF - 2.0 * F * d2F >= 0.0 || Tpr >= kStartSwitchTpr) return target / (y * Tpr);
     }
     return kUndefinedValue;

@@ -1071,7 +1071,7 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
             if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + nearest, status)) return true;
         }
     }
-    return againstLiquid && RunVapourAsLiquid(variant, status);
+    return againstLiquid && eqmPresent_ == 2 && RunVapourAsLiquid(variant, status);
 }
 
 bool PhaseStability::RunVapourAsLiquid(Variant variant, int& status)
@@ -1079,7 +1079,8 @@ bool PhaseStability::RunVapourAsLiquid(Variant variant, int& status)
     // A light liquid of several compounds the flags skip (carbon dioxide,
     // ethane and butane beside an eicosane liquid and their vapour at 140 K)
     // lies below the plane where no pure liquid does; the vapour's
-    // composition as a liquid heads there.
+    // composition as a liquid heads there. Only beside one liquid: a third
+    // phase is what it looks for.
     const FlashPhase* vapour = fluid_->PresentPhase(FlashFluid::kVapour);
     if (vapour == nullptr || !(vapour->Fraction() > 0.0) || vapour->CompoundCount() != n_) return false;
     const double* v = vapour->CompositionData();

@@ -184,7 +184,7 @@ protected:
     // reference's tangent plane, deepest first, then those of the other type
     // whose first substitution step descends, as further guesses.
     bool RunNearPureTrials(Variant variant, int& status);
-    // Against a liquid beside a vapour: the vapour's composition as a liquid
+    // Against a liquid beside a vapour alone: the vapour's composition as a liquid
     // trial, where it lies below the plane or its first step heads there.
     bool RunVapourAsLiquid(Variant variant, int& status);
     // Iterates one guess; returns the final status and whether iterations ran out.

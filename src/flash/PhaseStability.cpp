@@ -1091,6 +1091,16 @@ bool PhaseStability::RunVapourAsLiquid(Variant variant, int& status)
         sum += y[i];
     }
     if (!(sum > 0.0)) return false;
+    // No liquid of the vapour's kind above its pseudo-critical temperature
+    // (Kay's rule): the common vapour-liquid flash ends here, at no ln phi.
+    double pseudoTc = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        if (!(y[i] > 0.0)) continue;
+        double Tc = 0.0, Pc = 0.0;
+        access_->GetCriticalTP(i, Tc, Pc);
+        pseudoTc += y[i] / sum * Tc;
+    }
+    if (!(T_ < pseudoTc)) return false;
     for (int i = 0; i < n_; ++i) {
         y[i] /= sum;
         lnW_[i] = y[i] > 0.0 ? std::log(y[i]) : 0.0;

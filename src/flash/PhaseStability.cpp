@@ -1059,15 +1059,70 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         SetPureTrial(u);
         if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + u, status)) return true;
     }
-    if (nearest < 0) return false;
-    double sumW = 0.0;
-    for (int i = 0; i < n_; ++i) sumW += std::exp(nearestLnW[i]);
-    if (!(sumW > 1.0 + kLiquidSeedDescent)) return false;
-    if (debug)
-        LogDebug(tov::CFormat("Init from the nearest pure liquid, of compound %d, distance/RT = %g, sum of W = %g",
-                              nearest, nearestDistance, sumW));
-    SetPureTrial(nearest);
-    return RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + nearest, status);
+    if (nearest >= 0) {
+        double sumW = 0.0;
+        for (int i = 0; i < n_; ++i) sumW += std::exp(nearestLnW[i]);
+        if (sumW > 1.0 + kLiquidSeedDescent) {
+            if (debug)
+                LogDebug(tov::CFormat(
+                    "Init from the nearest pure liquid, of compound %d, distance/RT = %g, sum of W = %g", nearest,
+                    nearestDistance, sumW));
+            SetPureTrial(nearest);
+            if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + nearest, status)) return true;
+        }
+    }
+    return againstLiquid && eqmPresent_ == 2 && RunVapourAsLiquid(variant, status);
+}
+
+bool PhaseStability::RunVapourAsLiquid(Variant variant, int& status)
+{
+    // A light liquid of several compounds the flags skip (carbon dioxide,
+    // ethane and butane beside an eicosane liquid and their vapour at 140 K)
+    // lies below the plane where no pure liquid does; the vapour's
+    // composition as a liquid heads there. Only beside one liquid: a third
+    // phase is what it looks for.
+    const FlashPhase* vapour = fluid_->PresentPhase(FlashFluid::kVapour);
+    if (vapour == nullptr || !(vapour->Fraction() > 0.0) || vapour->CompoundCount() != n_) return false;
+    const double* v = vapour->CompositionData();
+    double* y = trial_->CompositionData();
+    double sum = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        y[i] = Present(i) && v[i] > 0.0 ? v[i] : 0.0;
+        sum += y[i];
+    }
+    if (!(sum > 0.0)) return false;
+    // No liquid of the vapour's kind above its pseudo-critical temperature
+    // (Kay's rule): the common vapour-liquid flash ends here, at no ln phi.
+    double pseudoTc = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        if (!(y[i] > 0.0)) continue;
+        double Tc = 0.0, Pc = 0.0;
+        access_->GetCriticalTP(i, Tc, Pc);
+        pseudoTc += y[i] / sum * Tc;
+    }
+    if (!(T_ < pseudoTc)) return false;
+    for (int i = 0; i < n_; ++i) {
+        y[i] /= sum;
+        lnW_[i] = y[i] > 0.0 ? std::log(y[i]) : 0.0;
+    }
+    // Its first step heads below the plane where the sum of W does not
+    // tell (0.97 there): the stepped composition's own distance decides.
+    double* lnW = seedLnPhi_.data() + n_;
+    double distance = LiquidSeedDistance(y, nullptr, lnW, std::numeric_limits<double>::infinity(), lnW_.data());
+    if (!(distance < -kResultUndercutTolerance)) {
+        double sumW = 0.0;
+        for (int i = 0; i < n_; ++i) sumW += y[i] > 0.0 ? std::exp(lnW[i]) : 0.0;
+        if (!(sumW > 0.0)) return false;
+        for (int i = 0; i < n_; ++i) {
+            y[i] = y[i] > 0.0 ? std::exp(lnW[i]) / sumW : 0.0;
+            lnW_[i] = y[i] > 0.0 ? lnW[i] - std::log(sumW) : 0.0;
+        }
+        distance = LiquidSeedDistance(y, nullptr, nullptr, 0.0, lnW_.data());
+    }
+    if (Debug()) LogDebug(tov::CFormat("Init from the vapour as a liquid, distance/RT = %g", distance));
+    if (!(distance < -kResultUndercutTolerance)) return false;
+    SetTrialType(kLiquid);
+    return RunGuess(variant, -1, 3, status);
 }
 
 const NearPureTrials* PhaseStability::TrialsOf(const double* z, int n, double P, double T, int selector) const

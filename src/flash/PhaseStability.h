@@ -184,6 +184,9 @@ protected:
     // reference's tangent plane, deepest first, then those of the other type
     // whose first substitution step descends, as further guesses.
     bool RunNearPureTrials(Variant variant, int& status);
+    // Against a liquid beside a vapour alone: the vapour's composition as a liquid
+    // trial, where it lies below the plane or its first step heads there.
+    bool RunVapourAsLiquid(Variant variant, int& status);
     // Iterates one guess; returns the final status and whether iterations ran out.
     int Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW);
     void KeepCoverage(Variant variant, bool prepared, int status);

@@ -236,13 +236,69 @@ INSTANTIATE_TEST_SUITE_P(DenseNitrogenPhase, EnergyFlashReturn, testing::ValuesI
 // 0.2 to 1.8 RT above the plane while the pure pentane's first step heads
 // below. The PT flash left it out, 0.0006 RT above the split with it; the
 // PS flash came back 0.21 K off on it.
-INSTANTIATE_TEST_SUITE_P(UnseededSecondLiquid, EnergyFlashReturn,
-                         testing::Values(ReturnCase{"PentaneBesideOctadecaneAtAKilopascal",
+// A light liquid of CO2, butane and ethane (0.6 % of the feed) beside their
+// vapour and the eicosane liquid at 4 kPa: the flags skip all three, and
+// neither their pure liquids nor the vapour's composition as a liquid lie
+// below the plane, while that trial's first step does. The PS flash came
+// back 0.09 K off on it.
+const ReturnCase kUnseededSecondLiquid[] = {
+    {"PentaneBesideOctadecaneAtAKilopascal",
+     "RK",
+     {"Nitrogen", "n-Octadecane", "Ethane", "n-Pentane", "n-Undecane"},
+     {0.247979, 0.241102, 0.26482, 0.166877, 0.0792225},
+     140.1695142,
+     1.07443},
+    {"LightLiquidBesideEicosaneAtFourKilopascals",
+     "RK",
+     {"Carbon Dioxide", "n-Butane", "n-Heptadecane", "Ethane", "n-Eicosane"},
+     {0.174795, 0.0640709, 0.243055, 0.207971, 0.310108},
+     142.5266909,
+     4.06814},
+};
+INSTANTIATE_TEST_SUITE_P(UnseededSecondLiquid, EnergyFlashReturn, testing::ValuesIn(kUnseededSecondLiquid),
+                         ReturnCaseName);
+
+// At 142.619 K the PT flash answered the vapour and the eicosane liquid,
+// G/RT -17.51780005, 2.4e-5 above the split with the light liquid.
+class UnseededLightLiquid : public EnergyFlashReturn {
+protected:
+    // Sum over the present phases of fraction * sum x ln f.
+    double GibbsOverRT(const std::array<double, 3>& fractions)
+    {
+        const long n = static_cast<long>(GetParam().z.size()), keep = 0;
+        double g = 0.0;
+        for (size_t k = 0; k < phases_.size(); ++k) {
+            if (!(fractions[k] > 0.0)) continue;
+            std::vector<double> lnF(static_cast<size_t>(n), 0.0);
+            long code = -1;
+            TovGetObjectDoubleArrayValue2(&pkg_, &phases_[k], &hosttest::kLnFugacity, lnF.data(), &n, &keep, &code);
+            EXPECT_EQ(code, 0) << Message();
+            const std::vector<double> x = Composition(phases_[k]);
+            for (size_t i = 0; i < x.size(); ++i) g += fractions[k] * x[i] * lnF[i];
+        }
+        return g;
+    }
+};
+
+TEST_P(UnseededLightLiquid, PtFlashAnswersTheThreePhasesOfLowerGibbsEnergy)
+{
+    const ReturnCase& c = GetParam();
+    std::array<double, 3> pt{};
+    ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
+    EXPECT_GT(pt[0], 0.0);
+    EXPECT_GT(pt[1], 0.0);
+    EXPECT_GT(pt[2], 0.0);
+    EXPECT_LT(GibbsOverRT(pt), -17.517815);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtFourKilopascals, UnseededLightLiquid,
+                         testing::Values(ReturnCase{"LightLiquidBesideEicosane",
                                                     "RK",
-                                                    {"Nitrogen", "n-Octadecane", "Ethane", "n-Pentane", "n-Undecane"},
-                                                    {0.247979, 0.241102, 0.26482, 0.166877, 0.0792225},
-                                                    140.1695142,
-                                                    1.07443}),
+                                                    {"Carbon Dioxide", "n-Butane", "n-Heptadecane", "Ethane",
+                                                     "n-Eicosane"},
+                                                    {0.174795, 0.0640709, 0.243055, 0.207971, 0.310108},
+                                                    142.619335,
+                                                    4.06814}),
                          ReturnCaseName);
 
 // The Newton PH flash met H at 140.126 K on a propane-rich vapour beside a

@@ -877,7 +877,7 @@ private:
             const std::string sameText = check + ": another temperature of the same " + (id == 8 ? "H" : "S");
             // Where the library refuses a Cp of the PT results, at the PT
             // result or between the two temperatures, H and S fall with T
-            // there and the specification has two answers: the flash gave
+            // there and the flash target has two answers: the flash gave
             // the other, which the model holds too, and the host was told.
             if (!(Usable(cp) && cp > 0.0))
                 tally_.Note(sameText + " (no Cp above 0 at the PT result)", off, text);

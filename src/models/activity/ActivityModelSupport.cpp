@@ -96,6 +96,13 @@ void HenryMixer::Copy(const TOVInteractionMatrix* henry, int n)
     n_ = std::max(n, 0);
     panes_.resize(2);
     CopyPanes(henry, n_, panes_);
+    const size_t m = static_cast<size_t>(n_);
+    paired_.assign(m * m, 0);
+    for (size_t k = 0; k < m; ++k)
+        for (size_t j = 0; j < m; ++j) {
+            const size_t kj = k * m + j, jk = j * m + k;
+            paired_[kj] = panes_[0][kj] != 0.0 || panes_[0][jk] != 0.0 || panes_[1][kj] != 0.0 || panes_[1][jk] != 0.0;
+        }
 }
 
 double HenryMixer::Mixed(int k, const double* x, const uint8_t* nonCondensable, double s, double T, double lnT) const
@@ -116,13 +123,9 @@ double HenryMixer::Mixed(int k, const double* x, const uint8_t* nonCondensable, 
 bool HenryMixer::HasPresentPair(int k, const double* x, const uint8_t* nonCondensable) const
 {
     const size_t n = static_cast<size_t>(n_);
-    const std::vector<double>& h0 = panes_[0];
-    const std::vector<double>& h1 = panes_[1];
-    for (size_t j = 0; j < n; ++j) {
-        if (nonCondensable[j] != 0 || !(x[j] > 0.0)) continue;
-        const size_t kj = static_cast<size_t>(k) * n + j, jk = j * n + static_cast<size_t>(k);
-        if (h0[kj] != 0.0 || h0[jk] != 0.0 || h1[kj] != 0.0 || h1[jk] != 0.0) return true;
-    }
+    const uint8_t* row = paired_.data() + static_cast<size_t>(k) * n;
+    for (size_t j = 0; j < n; ++j)
+        if (row[j] != 0 && nonCondensable[j] == 0 && x[j] > 0.0) return true;
     return false;
 }
 

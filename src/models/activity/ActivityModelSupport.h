@@ -69,6 +69,8 @@ private:
 
     int n_ = 0;
     std::vector<std::vector<double>> panes_;
+    // 1 where the pair (k, j) has a constant in either pane or direction.
+    std::vector<uint8_t> paired_;
 };
 
 // The standard-state ln f0 of an activity liquid, kept while the package's

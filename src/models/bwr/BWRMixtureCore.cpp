@@ -152,6 +152,42 @@ void BWRMixtureCore::Resize()
     }
     unit_.assign(n, 0.0);
     scratch_.assign(n, 0.0);
+    mixingRoots_.assign(n, MixingRoots{});
+    pairRoots_.assign(n * n, std::array<double, 4>{});
+}
+
+void BWRMixtureCore::RefreshMixingRoots()
+{
+    const size_t n = records_.size();
+    if (mixingRoots_.size() != n || pairRoots_.size() != n * n) {
+        mixingRoots_.assign(n, MixingRoots{});
+        pairRoots_.assign(n * n, std::array<double, 4>{});
+    }
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        MixingRoots& r = mixingRoots_[i];
+        const auto& p = records_[i]->parameters->p;
+        r.changed = !r.valid || r.of != p;
+        if (!r.changed) continue;
+        any = true;
+        r.of = p;
+        r.valid = true;
+        r.gamma = std::sqrt(p[kGamma]);
+        r.b = std::cbrt(p[kb]);
+        r.a = std::cbrt(p[ka]);
+        r.d = std::cbrt(p[kd]);
+        r.alpha = std::cbrt(p[kAlpha]);
+        r.c = std::cbrt(p[kc]);
+    }
+    if (!any) return;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j) {
+            if (!mixingRoots_[i].changed && !mixingRoots_[j].changed) continue;
+            const auto& p = mixingRoots_[i].of;
+            const auto& q = mixingRoots_[j].of;
+            pairRoots_[i * n + j] = {std::sqrt(p[kA0] * q[kA0]), std::sqrt(p[kC0] * q[kC0]), std::sqrt(p[kD0] * q[kD0]),
+                                     std::sqrt(p[kE0] * q[kE0])};
+        }
 }
 
 void BWRMixtureCore::FindHydrogen()
@@ -219,25 +255,26 @@ void BWRMixtureCore::MixParameters(const double* x, int phase, double T)
     const double TK = T / 1.8;
     auto& m = current_.p;
     m.fill(0.0);
+    RefreshMixingRoots();
     double sg = 0.0, sb = 0.0, sa = 0.0, sd = 0.0, sal = 0.0, sc = 0.0;
     for (int i = 0; i < n; ++i) {
-        const auto& p = records_[static_cast<size_t>(i)]->parameters->p;
-        m[kB0] += x[i] * p[kB0];
-        sg += x[i] * std::sqrt(p[kGamma]);
-        sb += x[i] * std::cbrt(p[kb]);
-        sa += x[i] * std::cbrt(p[ka]);
-        sd += x[i] * std::cbrt(p[kd]);
-        sal += x[i] * std::cbrt(p[kAlpha]);
-        sc += x[i] * std::cbrt(p[kc]);
+        const MixingRoots& r = mixingRoots_[static_cast<size_t>(i)];
+        m[kB0] += x[i] * r.of[kB0];
+        sg += x[i] * r.gamma;
+        sb += x[i] * r.b;
+        sa += x[i] * r.a;
+        sd += x[i] * r.d;
+        sal += x[i] * r.alpha;
+        sc += x[i] * r.c;
         for (int j = 0; j < n; ++j) {
-            const auto& q = records_[static_cast<size_t>(j)]->parameters->p;
+            const std::array<double, 4>& q = pairRoots_[static_cast<size_t>(i * n + j)];
             const double xx = x[i] * x[j];
             const double u = 1.0 - PairK(i, j, TK);
             const double u2 = u * u, u3 = u2 * u;
-            m[kA0] += xx * std::sqrt(p[kA0] * q[kA0]) * u;
-            m[kC0] += xx * std::sqrt(p[kC0] * q[kC0]) * u3;
-            m[kD0] += xx * std::sqrt(p[kD0] * q[kD0]) * u3 * u;
-            m[kE0] += xx * std::sqrt(p[kE0] * q[kE0]) * u3 * u2;
+            m[kA0] += xx * q[0] * u;
+            m[kC0] += xx * q[1] * u3;
+            m[kD0] += xx * q[2] * u3 * u;
+            m[kE0] += xx * q[3] * u3 * u2;
         }
     }
     m[kGamma] = sg * sg;

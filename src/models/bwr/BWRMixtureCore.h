@@ -179,4 +179,15 @@ private:
     bool failed_ = false;
     KYRBWRSRoot root_{*this};
     std::vector<double> unit_, scratch_;
+    // The roots the mixing rules take of each compound's parameters and of
+    // each pair's products, kept with the parameters they were taken of:
+    // only hydrogen's change with T.
+    struct MixingRoots {
+        std::array<double, BWRParameterSet::kCount> of{};
+        bool valid = false, changed = false;
+        double gamma = 0.0, b = 0.0, a = 0.0, d = 0.0, alpha = 0.0, c = 0.0;
+    };
+    std::vector<MixingRoots> mixingRoots_;
+    std::vector<std::array<double, 4>> pairRoots_;  // sqrt of A0, C0, D0, E0 products, n x n
+    void RefreshMixingRoots();
 };

@@ -60,6 +60,7 @@ void LeeKeslerCore::BuildPairMatrices()
     const size_t nn = static_cast<size_t>(n_) * static_cast<size_t>(n_);
     tc0_.assign(nn, 0.0);
     vc_.assign(nn, 0.0);
+    vcEta_.assign(nn, 0.0);
     k_.assign(nn, 1.0);
     tc_.assign(nn, 0.0);
     m_.assign(nn, 0.0);
@@ -72,6 +73,7 @@ void LeeKeslerCore::BuildPairMatrices()
             tc0_[ij] = std::sqrt(a.Tc * b.Tc);
             const double s = std::cbrt(a.Vc) + std::cbrt(b.Vc);
             vc_[ij] = s * s * s / 8.0;
+            vcEta_[ij] = std::fabs(eta_ - 1.0) < 1e-9 ? vc_[ij] : SafePow(vc_[ij], eta_);
             if (i != j && matrix_ != nullptr) complement_[ij] = IsComplementSource(matrix_->GetParameterSource(i, j));
         }
     pairsValid_ = true;
@@ -93,7 +95,7 @@ void LeeKeslerCore::ComputePseudoCriticals(const double* x, double T)
             }
             k_[ij] = k;
             tc_[ij] = k * tc0_[ij];
-            m_[ij] = (linear ? vc_[ij] : SafePow(vc_[ij], eta_)) * tc_[ij];
+            m_[ij] = vcEta_[ij] * tc_[ij];
         }
     double sT = 0.0, sV = 0.0, w = 0.0;
     for (int i = 0; i < n_; ++i) {

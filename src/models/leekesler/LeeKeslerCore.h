@@ -87,7 +87,8 @@ private:
     // the complement of the factor.
     bool pairsValid_ = false;
     int n_ = 0;
-    std::vector<double> tc0_, vc_, k_, tc_, m_;
+    // vcEta_ is vc_ to the volume exponent, fixed with the pairs.
+    std::vector<double> tc0_, vc_, vcEta_, k_, tc_, m_;
     std::vector<unsigned char> complement_;
 
     double VcM_ = 0.0, TcM_ = 0.0, PcM_ = 0.0, omegaM_ = 0.0, ZcM_ = 0.0, sumT_ = 0.0, sumV_ = 0.0;

@@ -198,6 +198,9 @@ protected:
     void Reduce(const double* x, double T, double rho, double& tau, double& delta);
     // A pure fluid, or a mixture at a pure composition (1-based x).
     bool OneComponent(const double* x) const;
+    // Drops the remembered density roots; a change of the fluid's
+    // components or parameters calls it.
+    void ForgetDensityRoots();
 
 private:
     struct Derivs;
@@ -214,4 +217,17 @@ private:
     // Work space of the fugacity routines, kept so that repeated calls
     // allocate nothing.
     std::vector<double> fugacityScratch_, lnFugacityScratch_;
+    // The last root of each branch the ...AtTP operations solved: a phase's
+    // Z, ln phi and enthalpy at one state each ask for the same root, and a
+    // flash asks again at every state it revisits.
+    struct DensityRoot {
+        bool valid = false;
+        double T = 0.0, P = 0.0, rho = 0.0, R = 0.0;
+        int ierr = 0;
+        std::vector<double> x;
+    };
+    DensityRoot densityRoots_[2];
+    // DensityFromTP without a guess on the liquid-like or vapour-like branch
+    // at (T, P, x), x 1-based, from the remembered root where it is the same state.
+    void DensityAtTP(bool liquid, double T, double P, const double* x, double& rho, int& ierr);
 };

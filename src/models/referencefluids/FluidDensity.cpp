@@ -166,11 +166,42 @@ bool Fluid::OneComponent(const double* x) const
     return false;
 }
 
-#define FLUID_SOLVE_AT_TP(liquid, T, P, x)                       \
-    const double* x1 = (x) - 1;                                  \
-    double rho = 0.0;                                            \
-    int ierr = 0;                                                \
-    DensityFromTP((T), (P), x1, (liquid) ? -1 : -2, 0, rho, ierr); \
+void Fluid::ForgetDensityRoots()
+{
+    for (DensityRoot& r : densityRoots_) r.valid = false;
+}
+
+void Fluid::DensityAtTP(bool liquid, double T, double P, const double* x, double& rho, int& ierr)
+{
+    DensityRoot& r = densityRoots_[liquid ? 0 : 1];
+    const size_t n = static_cast<size_t>(componentCount > 0 ? componentCount : 1);
+    bool same = r.valid && r.T == T && r.P == P && r.x.size() == n;
+    for (size_t i = 0; same && i < n; ++i) same = r.x[i] == x[i + 1];
+    if (same) {
+        rho = r.rho;
+        ierr = r.ierr;
+        gasConstant = r.R;
+        return;
+    }
+    // The key is the state as asked: the solve may write a pure
+    // composition's unit fraction into x.
+    if (r.x.size() != n) r.x.resize(n);
+    for (size_t i = 0; i < n; ++i) r.x[i] = x[i + 1];
+    rho = 0.0;
+    DensityFromTP(T, P, x, liquid ? -1 : -2, 0, rho, ierr);
+    r.T = T;
+    r.P = P;
+    r.rho = rho;
+    r.ierr = ierr;
+    r.R = gasConstant;
+    r.valid = true;
+}
+
+#define FLUID_SOLVE_AT_TP(liquid, T, P, x)   \
+    const double* x1 = (x) - 1;              \
+    double rho = 0.0;                        \
+    int ierr = 0;                            \
+    DensityAtTP((liquid), (T), (P), x1, rho, ierr); \
     if (ierr != 0) return kUndefinedValue
 
 double Fluid::ZFactorAtTP(bool liquid, double T, double P, const double* x)
@@ -251,7 +282,7 @@ const double* Fluid::LnFugCoefAtTP(bool liquid, double T, double P, const double
     const double* x1 = x - 1;
     double rho = 0.0;
     int ierr = 0;
-    DensityFromTP(T, P, x1, liquid ? -1 : -2, 0, rho, ierr);
+    DensityAtTP(liquid, T, P, x1, rho, ierr);
     if (ierr != 0) return lnFugacity_.data();
     if (lnFugacityScratch_.size() < static_cast<size_t>(2 * (n + 1))) lnFugacityScratch_.resize(static_cast<size_t>(2 * (n + 1)));
     double* s = lnFugacityScratch_.data();

@@ -60,6 +60,7 @@ bool Mixture::AddComponentFluid(int cas)
     saturationCache.xv.push_back(0.0);
     for (auto& v : spareVectors) v.push_back(0.0);
     setUp = false;
+    ForgetDensityRoots();
     return true;
 }
 
@@ -71,6 +72,7 @@ int Mixture::Initialize()
     }
     const int status = form != nullptr ? form->Initialize() : kMixtureEmpty;
     setUp = status <= 0;
+    ForgetDensityRoots();
     return status;
 }
 

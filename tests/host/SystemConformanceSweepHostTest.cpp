@@ -990,11 +990,12 @@ struct KnownException {
 const char* const kSameS =
     "the model's equilibrium S takes the PT result's value again at the other temperature (not monotonic in T), and "
     "the PS flash meets its specification there";
-const char* const kBwrsNoColdLiquid =
-    "far below the equation's range a pure compound has no liquid root (hydrogen sulfide at 283 kPa below about 190 K, "
-    "Tr 0.5; methanol at 7.5 kPa below 279.97 K, Tr 0.55): the vapour is the only state there, and where the liquid "
-    "root appears the equilibrium H and S drop to the liquid's, so the cold vapour's value is met again on the "
-    "saturation segment (235.61 K and 279.97 K), where the flash's two phases have equal ln f";
+const char* const kBwrNoColdLiquid =
+    "far below the equation's range a pure compound has no liquid root (BWRS: hydrogen sulfide at 283 kPa below "
+    "about 190 K, Tr 0.5, and methanol at 7.5 kPa below 279.97 K, Tr 0.55; BWR: methanol at 8.3 kPa below about "
+    "280 K): the vapour is the only state there, and where the liquid root appears the equilibrium H and S drop to "
+    "the liquid's, so the cold vapour's value is met again on the saturation segment (235.61, 279.97 and 281.68 K), "
+    "where the flash's two phases have equal ln f";
 const char* const kPSElsewhere =
     "the PS flash's local-model split meets S at another temperature on phases the PT flash does not find there (a "
     "phase its stability test rejects, or another root)";
@@ -1031,9 +1032,10 @@ const KnownException kKnownExceptions[] = {
      "318 K and is no phase, so the liquid falls to a lighter root and the equilibrium H drops: it takes the PT "
      "result's value again at 206.8 K, where PT and PH agree with equal ln f",
      41, "pure"},
-    {"BWRS", "PH at the PT result's H: another temperature of the same H", kBwrsNoColdLiquid, 1151, "pure", "149.2 K"},
-    {"BWRS", "PS at the PT result's S: another temperature of the same S", kBwrsNoColdLiquid, 1151, "pure", "149.2 K"},
-    {"BWRS", "PS at the PT result's S: another temperature of the same S", kBwrsNoColdLiquid, 1093, "pure", "141.395 K"},
+    {"BWR", "PS at the PT result's S: another temperature of the same S", kBwrNoColdLiquid, 1181, "pure", "137.574 K"},
+    {"BWRS", "PH at the PT result's H: another temperature of the same H", kBwrNoColdLiquid, 1151, "pure", "149.2 K"},
+    {"BWRS", "PS at the PT result's S: another temperature of the same S", kBwrNoColdLiquid, 1151, "pure", "149.2 K"},
+    {"BWRS", "PS at the PT result's S: another temperature of the same S", kBwrNoColdLiquid, 1093, "pure", "141.395 K"},
     {"Sour", "PH at the PT result's H: another temperature of the same H",
      "the vapour-pressure rule gives a non-condensable compound ln Psat = 0 above its Tc: hydrogen sulfide's liquid "
      "ln phi falls by 9.0 at 373.53 K, a liquid rich in it forms on heating through that temperature (vapour "

@@ -1164,6 +1164,19 @@ const KnownException kKnownExceptions[] = {
      "410 K and falls to -3,827 at 460 K while S rises (284.5 to 302.2), and H takes the PT result's value at "
      "363.3 K and 455.9 K",
      977, "polar-gas", "455.87 K"},
+    {"Kalina", "PH at the PT result's H: another temperature of the same H",
+     "the pair's root follows the phase label: at 1.58 MPa the carbon monoxide-rich gas (49 % CO) labelled liquid "
+     "takes water's liquid root beside carbon monoxide's Peng-Robinson part and has the lower G/RT from 396 K on, "
+     "so the equilibrium H falls from -5,309 at 392 K to -7,910 kJ/kmol at 396 K and the PT result's H is met "
+     "again at 428.83 K",
+     1201, "polar-gas", "386.176 K"},
+    {"Kalina", "PH at the PT result's H: another temperature of the same H",
+     "below the reference fluid's floor (263.16 K) water has no root of either label and the phase is "
+     "Peng-Robinson's whatever its label, but water's ln phi falls back to the vapour-pressure estimate as a liquid "
+     "and 0 as a vapour: the PT flash labels the propanol-butanol liquid vapour at 142.75 K and 3.73 MPa, the PH "
+     "flash labels it liquid (G/RT -23.57826044 against -23.57825803, equal ln f, H 0.026 kJ/kmol apart), so it "
+     "meets H 2.1e-4 K below the PT result",
+     947, "polar-gas", "142.751 K"},
     {"Kalina", "PH at the PT result's H: another temperature, not the PT result there",
      "the pair's root follows the phase label: the PH flash ends with the hydrogen-nitrogen gas labelled liquid "
      "(H 8,738 against 8,751 kJ/kmol as vapour at 305.80 K and 81 MPa, equal ln f, G/RT 4.5495259 against the PT "

@@ -990,11 +990,12 @@ struct KnownException {
 const char* const kSameS =
     "the model's equilibrium S takes the PT result's value again at the other temperature (not monotonic in T), and "
     "the PS flash meets its specification there";
-const char* const kBwrsNoColdLiquid =
-    "far below the equation's range a pure compound has no liquid root (hydrogen sulfide at 283 kPa below about 190 K, "
-    "Tr 0.5; methanol at 7.5 kPa below 279.97 K, Tr 0.55): the vapour is the only state there, and where the liquid "
-    "root appears the equilibrium H and S drop to the liquid's, so the cold vapour's value is met again on the "
-    "saturation segment (235.61 K and 279.97 K), where the flash's two phases have equal ln f";
+const char* const kBwrNoColdLiquid =
+    "far below the equation's range a pure compound has no liquid root (BWRS: hydrogen sulfide at 283 kPa below "
+    "about 190 K, Tr 0.5, and methanol at 7.5 kPa below 279.97 K, Tr 0.55; BWR: methanol at 8.3 kPa below about "
+    "280 K): the vapour is the only state there, and where the liquid root appears the equilibrium H and S drop to "
+    "the liquid's, so the cold vapour's value is met again on the saturation segment (235.61, 279.97 and 281.68 K), "
+    "where the flash's two phases have equal ln f";
 const char* const kPSElsewhere =
     "the PS flash's local-model split meets S at another temperature on phases the PT flash does not find there (a "
     "phase its stability test rejects, or another root)";
@@ -1031,9 +1032,10 @@ const KnownException kKnownExceptions[] = {
      "318 K and is no phase, so the liquid falls to a lighter root and the equilibrium H drops: it takes the PT "
      "result's value again at 206.8 K, where PT and PH agree with equal ln f",
      41, "pure"},
-    {"BWRS", "PH at the PT result's H: another temperature of the same H", kBwrsNoColdLiquid, 1151, "pure", "149.2 K"},
-    {"BWRS", "PS at the PT result's S: another temperature of the same S", kBwrsNoColdLiquid, 1151, "pure", "149.2 K"},
-    {"BWRS", "PS at the PT result's S: another temperature of the same S", kBwrsNoColdLiquid, 1093, "pure", "141.395 K"},
+    {"BWR", "PS at the PT result's S: another temperature of the same S", kBwrNoColdLiquid, 1181, "pure", "137.574 K"},
+    {"BWRS", "PH at the PT result's H: another temperature of the same H", kBwrNoColdLiquid, 1151, "pure", "149.2 K"},
+    {"BWRS", "PS at the PT result's S: another temperature of the same S", kBwrNoColdLiquid, 1151, "pure", "149.2 K"},
+    {"BWRS", "PS at the PT result's S: another temperature of the same S", kBwrNoColdLiquid, 1093, "pure", "141.395 K"},
     {"Sour", "PH at the PT result's H: another temperature of the same H",
      "the vapour-pressure rule gives a non-condensable compound ln Psat = 0 above its Tc: hydrogen sulfide's liquid "
      "ln phi falls by 9.0 at 373.53 K, a liquid rich in it forms on heating through that temperature (vapour "
@@ -1162,6 +1164,19 @@ const KnownException kKnownExceptions[] = {
      "410 K and falls to -3,827 at 460 K while S rises (284.5 to 302.2), and H takes the PT result's value at "
      "363.3 K and 455.9 K",
      977, "polar-gas", "455.87 K"},
+    {"Kalina", "PH at the PT result's H: another temperature of the same H",
+     "the pair's root follows the phase label: at 1.58 MPa the carbon monoxide-rich gas (49 % CO) labelled liquid "
+     "takes water's liquid root beside carbon monoxide's Peng-Robinson part and has the lower G/RT from 396 K on, "
+     "so the equilibrium H falls from -5,309 at 392 K to -7,910 kJ/kmol at 396 K and the PT result's H is met "
+     "again at 428.83 K",
+     1201, "polar-gas", "386.176 K"},
+    {"Kalina", "PH at the PT result's H: another temperature of the same H",
+     "below the reference fluid's floor (263.16 K) water has no root of either label and the phase is "
+     "Peng-Robinson's whatever its label, but water's ln phi falls back to the vapour-pressure estimate as a liquid "
+     "and 0 as a vapour: the PT flash labels the propanol-butanol liquid vapour at 142.75 K and 3.73 MPa, the PH "
+     "flash labels it liquid (G/RT -23.57826044 against -23.57825803, equal ln f, H 0.026 kJ/kmol apart), so it "
+     "meets H 2.1e-4 K below the PT result",
+     947, "polar-gas", "142.751 K"},
     {"Kalina", "PH at the PT result's H: another temperature, not the PT result there",
      "the pair's root follows the phase label: the PH flash ends with the hydrogen-nitrogen gas labelled liquid "
      "(H 8,738 against 8,751 kJ/kmol as vapour at 305.80 K and 81 MPa, equal ln f, G/RT 4.5495259 against the PT "

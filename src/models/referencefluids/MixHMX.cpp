@@ -505,8 +505,8 @@ double MixHMX::GenericDeparture(const Pair& pair, int itau, int idelta, double t
     const int slotIndex = DepartureCache::SlotOf(pair.departureCode);
     DepartureCache::Slot local;
     DepartureCache::Slot& s = slotIndex > 0 ? cache.slots[slotIndex] : local;
-    if (slotIndex > 0 && std::fabs(tau - s.tau) < 1e-12 && std::fabs(delta - s.delta) < 1e-12 && s.valid[kind]) return s.value[kind];
-    if (slotIndex == 0 || std::fabs(tau - s.tau) >= 1e-12 || std::fabs(delta - s.delta) >= 1e-12) {
+    if (slotIndex > 0 && tau == s.tau && delta == s.delta && s.valid[kind]) return s.value[kind];
+    if (slotIndex == 0 || tau != s.tau || delta != s.delta) {
         for (bool& v : s.valid) v = false;
         const double lnDelta = std::log(delta), lnTau = std::log(tau);
         for (int k = 0; k < pair.termCount; ++k) {

@@ -106,7 +106,7 @@ double PureCPP::IdealEntropyIntegral(double T)
 
 void PureCPP::Refresh(double T)
 {
-    if (std::fabs(T - cachedT_) < 1e-8) return;
+    if (T == cachedT_) return;
     cachedT_ = T;
     cachedCp_ = IdealCp(T);
     cachedH_ = IdealEnthalpyIntegral(T);

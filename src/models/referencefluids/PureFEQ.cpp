@@ -475,7 +475,7 @@ double PureFEQ::ResidualPhi(int itau, int idel, double tau, double delta, const 
 {
     if (delta <= 1e-10 || tau <= 0.0) return 0.0;
     if (itau < 0 || idel < 0 || itau > 3 || idel > 3) return 0.0;
-    if (!cacheValid_ || std::fabs(tau - cachedTau_) >= 1e-12 || std::fabs(delta - cachedDelta_) >= 1e-16) Evaluate(tau, delta);
+    if (!cacheValid_ || tau != cachedTau_ || delta != cachedDelta_) Evaluate(tau, delta);
     if (itau > 0 && !tauDerivativesValid_) EvaluateTauDerivatives();
     return phi_[itau][idel];
 }
@@ -486,7 +486,7 @@ void PureFEQ::ResidualDeltaDerivatives(double tau, double delta, double (&r)[3])
         r[0] = r[1] = r[2] = 0.0;
         return;
     }
-    if (!cacheValid_ || std::fabs(tau - cachedTau_) >= 1e-12 || std::fabs(delta - cachedDelta_) >= 1e-16) Evaluate(tau, delta);
+    if (!cacheValid_ || tau != cachedTau_ || delta != cachedDelta_) Evaluate(tau, delta);
     for (int j = 1; j <= 3; ++j) r[j - 1] = phi_[0][j];
 }
 

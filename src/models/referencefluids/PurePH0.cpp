@@ -6,7 +6,7 @@ double PurePH0::IdealPhiReduced(int kind, int, double T, double rho)
 {
     if (kind < 0 || kind > 2) return 0.0;
     Cache& slot = cache_[kind];
-    if (std::fabs(T - slot.T) < 1e-8 && std::fabs(rho - slot.rho) < 1e-10) return slot.value;
+    if (T == slot.T && rho == slot.rho) return slot.value;
     const double tau = T != 0.0 ? Tred / T : 0.0;
     const double delta = rhored != 0.0 ? rho / rhored : 0.0;
     double sum = 0.0;

@@ -210,6 +210,12 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                 held = SlotFractionSum(fluid);
             }
             returnCode_ = code;
+            // The iteration took each liquid slot's root: the test reads the
+            // phases it converged at those roots, whatever type a stability
+            // test that parked a vapour there left them.
+            for (int j = 1; j < m_; ++j)
+                if (fraction_[static_cast<size_t>(j)] > 0.0)
+                    fluid.Phase(j + FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeLiquid);
             IsStableFluid(fluid, replace);
             code = returnCode_;
             const bool phaseLost = replace == 1 && SlotFractionSum(fluid) < held - 1e-12;

@@ -233,6 +233,15 @@ const StabilityCase kCases[] = {
     {"carbon dioxide and propane with heavy alkanes, Grayson-Streed, PT", "GraysonStreed",
      {"Carbon Dioxide", "n-Hexadecane", "n-Nonadecane", "Propane"}, {0.211488, 0.235208, 0.375556, 0.177748},
      142.576, 438.059, kPT, true, 0.0, 0.0, 0.0, {0.1266, 0.0006, 0.00001, 0.87279}},
+    // A benzene-rich phase at the vapour root beside a hydrogen-rich activity
+    // liquid, found after the start split's stability test had parked an
+    // empty vapour in the second liquid slot: the liquid converged there was
+    // then tested at the vapour root, whose ln f of hydrogen lies 16 above
+    // the liquid's, and the flash refused a split it had solved.
+    {"hydrogen, nitrogen and benzene at 75 MPa, 121.9 K, PT", "Sour", {"Hydrogen", "Nitrogen", "Benzene"},
+     {0.42274, 0.181621, 0.395639}, 121.8643539, 74976.3, kPT, true},
+    {"hydrogen, nitrogen and benzene at 75 MPa, 110 K, PT", "Sour", {"Hydrogen", "Nitrogen", "Benzene"},
+     {0.42274, 0.181621, 0.395639}, 110.0, 74976.3, kPT, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StableEquilibrium, ::testing::ValuesIn(kCases));

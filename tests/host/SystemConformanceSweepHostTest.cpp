@@ -990,6 +990,12 @@ struct KnownException {
 const char* const kSameS =
     "the model's equilibrium S takes the PT result's value again at the other temperature (not monotonic in T), and "
     "the PS flash meets its specification there";
+const char* const kBk10LiquidRootEnds =
+    "the package's H and S are Peng-Robinson's, its ln phi the K-value charts': in a hydrogen-rich liquid (3.9 MPa, "
+    "392 K) the Peng-Robinson liquid root ends between 72 and 72.5 % hydrogen and the phase takes the vapour root's "
+    "H (10,212 against 17,557 kJ/kmol) while its ln phi goes on smoothly, so as the equilibrium liquid falls below "
+    "72 % hydrogen between 390 and 395 K the equilibrium H drops 4,337 kJ/kmol and the PT result's H and S are met "
+    "again at 419 and 426 K";
 const char* const kBwrNoColdLiquid =
     "far below the equation's range a pure compound has no liquid root (BWRS: hydrogen sulfide at 283 kPa below "
     "about 190 K, Tr 0.5, and methanol at 7.5 kPa below 279.97 K, Tr 0.55; BWR: methanol at 8.3 kPa below about "
@@ -1032,6 +1038,10 @@ const KnownException kKnownExceptions[] = {
      "318 K and is no phase, so the liquid falls to a lighter root and the equilibrium H drops: it takes the PT "
      "result's value again at 206.8 K, where PT and PH agree with equal ln f",
      41, "pure"},
+    {"BK10", "PH at the PT result's H: another temperature of the same H", kBk10LiquidRootEnds, 1399, "polar-gas",
+     "387.066 K"},
+    {"BK10", "PS at the PT result's S: another temperature of the same S", kBk10LiquidRootEnds, 1399, "polar-gas",
+     "387.066 K"},
     {"BWR", "PS at the PT result's S: another temperature of the same S", kBwrNoColdLiquid, 1181, "pure", "137.574 K"},
     {"BWRS", "PH at the PT result's H: another temperature of the same H", kBwrNoColdLiquid, 1151, "pure", "149.2 K"},
     {"BWRS", "PS at the PT result's S: another temperature of the same S", kBwrNoColdLiquid, 1151, "pure", "149.2 K"},

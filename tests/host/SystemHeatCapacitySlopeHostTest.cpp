@@ -94,6 +94,12 @@ const CpSlopeRow kCpSlopeRows[] = {
     {"Ge_Peng-Robinson", {"Sulfur Dioxide"}, {1.0}, 429.924, 7786.5122, 0, 1e-7},
     {"Ge_Peng-Robinson", {"Sulfur Dioxide"}, {1.0}, 429.924, 7786.5122, 1, 1e-7},
     {"Ge_Peng-Robinson", {"Sulfur Dioxide"}, {1.0}, 430.5, 7854.47655, 0, 1e-7},
+    // The sulfuric-acid model's Cp is a difference quotient of its H over
+    // 0.01 K: taken backward from T it lagged half a step, and 0.3 K below
+    // nitrogen's Peng-Robinson Tc at its saturation pressure, where Cp falls
+    // by a tenth in 0.03 K, read 1103 against dH/dT 1058 in either phase.
+    {"SULFON", {"Nitrogen"}, {1.0}, 125.9170792, 3346.87, 0, 1e-7},
+    {"SULFON", {"Nitrogen"}, {1.0}, 125.9170792, 3346.87, 1, 1e-7},
 };
 
 struct CpRead {

@@ -1,7 +1,7 @@
 // The first sulfuric-acid model in a package of its own text: the internal
 // reactor (no products, pure water, the full speciation and its
 // equilibrium), the apparent ln phi, the enthalpy and entropy branches and
-// the backward-difference heat capacity.
+// the central-difference heat capacity.
 #include "models/urea/TovSulfuricLnFugCoef.h"
 
 #include <gtest/gtest.h>
@@ -149,19 +149,20 @@ TEST(TovSulfuricEnthalpy, PureBranchesAndTheExcessTerm)
     EXPECT_NEAR(g.h->CalculateScalar(), 0.7 * hWater + 0.3 * 158.396 * T + excess, 1e-6);
 }
 
-TEST(TovSulfuricCp, BackwardDifferenceLeavesThePackageAtT)
+TEST(TovSulfuricCp, CentralDifferenceLeavesThePackageAtT)
 {
     Gen1 g({&sulfurictest::kAcid});
     ASSERT_TRUE(g.s.ok);
     TOVPropertyPackage& p = g.s.package;
     TOVProperty* cp = p.GetPropertyByName("TovSulfuricCp");
     const std::vector<double> x = {0.6, 0.1, 0.3};
-    SetState(p, 299.99, 200.0, x, 1);
+    SetState(p, 299.995, 200.0, x, 1);
     const double h1 = g.h->CalculateScalar();
-    SetState(p, 300.0, 200.0, x, 1);
+    SetState(p, 300.005, 200.0, x, 1);
     const double h2 = g.h->CalculateScalar();
+    SetState(p, 300.0, 200.0, x, 1);
     EXPECT_NEAR(cp->CalculateScalar(), (h2 - h1) / 0.01, 1e-6 * std::fabs((h2 - h1) / 0.01));
-    EXPECT_NEAR(p.GetTemperature(), 300.0, 1e-9);
+    EXPECT_EQ(p.GetTemperature(), 300.0);
 }
 
 TEST(TovSulfuricReactor, ReportsAnExhaustedIterationToItsSink)

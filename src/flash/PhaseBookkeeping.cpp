@@ -852,6 +852,13 @@ bool PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepR
                 if (debug)
                     LogDebug("It is likely that the Vapour is liquid like, but there is no room for another liquid, "
                              "no further action taken");
+            } else if (keepRoots && a != 0 && b != 0 && VapourModelKeepsGibbs(*fluid.Phase(FlashFluid::kVapour))) {
+                // Lumping two converged liquids to give the vapour a liquid
+                // slot loses an equilibrium phase for a label: where its
+                // vapour root is the root it was converged on, the three
+                // phases keep the three slots.
+                if (debug)
+                    LogDebug("The Vapour is liquid like on its own root: the liquids are not lumped");
             } else {
                 FlashPhase& pa = *fluid.Phase(a + FlashFluid::kVapour);
                 FlashPhase& pb = *fluid.Phase(b + FlashFluid::kVapour);

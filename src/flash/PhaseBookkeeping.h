@@ -163,7 +163,8 @@ public:
     // Keeps the vapour slot for the vapour-like phase among the first
     // min(myEqmVLPhases, maxPhases) equilibrium phases. With keepRoots the
     // lighter of two liquid-like phases becomes the vapour only where its
-    // vapour root is the liquid root it was converged on. True when a
+    // vapour root is the liquid root it was converged on, and a liquid-like
+    // vapour on such a root leaves two liquids unlumped. True when a
     // liquid-like vapour was lumped into a liquid for want of a liquid slot.
     bool ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepRoots = false);
     // True when the phase's sum x ln phi as a liquid lies above its value as

@@ -44,6 +44,8 @@ struct StabilityCase {
     // answer the flash gave before: no trial at 0.99 undercuts that answer,
     // only the phase the near-pure vapours descend to.
     std::vector<double> deepVapour = {};
+    // The same for a liquid.
+    std::vector<double> deepLiquid = {};
 };
 
 void PrintTo(const StabilityCase& c, std::ostream* os) { *os << c.label; }
@@ -155,6 +157,11 @@ TEST_P(StableEquilibrium, ASuccessHasNoTrialBelowItsPlaneOrSaysItIsLocal)
         ASSERT_TRUE(highestDistance(c.deepVapour, 0, highest)) << c.label << ": " << Message();
         EXPECT_GE(highest, -1e-4) << c.label << ": the dense vapour undercuts a code-0 result";
     }
+    if (!c.deepLiquid.empty()) {
+        double highest = 0.0;
+        ASSERT_TRUE(highestDistance(c.deepLiquid, 1, highest)) << c.label << ": " << Message();
+        EXPECT_GE(highest, -1e-4) << c.label << ": the liquid undercuts a code-0 result";
+    }
     for (size_t u = 0; u < n; ++u) {
         std::vector<double> w(n, n > 1 ? 0.01 / static_cast<double>(n - 1) : 1.0);
         if (n > 1) w[u] = 0.99;
@@ -242,6 +249,18 @@ const StabilityCase kCases[] = {
      {0.42274, 0.181621, 0.395639}, 121.8643539, 74976.3, kPT, true},
     {"hydrogen, nitrogen and benzene at 75 MPa, 110 K, PT", "Sour", {"Hydrogen", "Nitrogen", "Benzene"},
      {0.42274, 0.181621, 0.395639}, 110.0, 74976.3, kPT, true},
+    // Three phases converged in the three slots, the light-gas-rich one in
+    // the vapour slot liquid-like by its volume though its vapour root is the
+    // same: lumping the two other liquids to give it a liquid slot lost one.
+    // Of the alcohols a toluene-rich liquid of 0.05 % of the feed that lies
+    // 1e-3 below the two liquids left (these 0.35 apart); of the glycols the
+    // result check told a local equilibrium.
+    {"nitrogen, alcohols and toluene, dense nitrogen beside two liquids, PT", "Amine",
+     {"Nitrogen", "1-Propanol", "Ethanol", "Toluene"}, {0.387243, 0.215007, 0.339491, 0.0582592}, 145.018, 50466.0,
+     kPT, true, 0.0, 0.0, 0.0, {}, {0.0591, 0.1252, 0.1765, 0.6392}},
+    {"hydrogen with two glycols, dense hydrogen beside two liquids, PT", "PhysicalSolvent",
+     {"Hydrogen", "Ethylene Glycol", "Triethylene Glycol"}, {0.261231, 0.400424, 0.338345}, 152.783, 94779.2, kPT,
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StableEquilibrium, ::testing::ValuesIn(kCases));

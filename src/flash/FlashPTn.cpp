@@ -21,6 +21,9 @@ CObjectFactory gFlashPTnFactory("FlashPTn", &TovCreateRegisteredClass<FlashPTn, 
                                 FlashPTn::kClassId, 0, 1);
 
 constexpr int kBacktrackPasses = 6;
+// An accelerated K step after which the phase's error grows by more than
+// this factor overshot (watched where the liquid is a model of its own).
+constexpr double kKStepOvershoot = 10.0;
 
 double SlotFractionSum(const FlashFluid& fluid)
 {
@@ -44,6 +47,7 @@ FlashPTn::FlashPTn(const FlashCreationContext* context, const std::string& name)
     lnPhi_.assign(np, nullptr);
     selector_.assign(np, 0);
     accelerationCount_.assign(np, 0);
+    plainSteps_.assign(np, 0);
     fraction_.assign(np, 0.0);
     lambda_.assign(np, 1.0);
     errorSum_.assign(np, 0.0);
@@ -403,6 +407,7 @@ int FlashPTn::FlashNPhase()
     for (int j = 0; j < np_; ++j) {
         const size_t t = static_cast<size_t>(j);
         accelerationCount_[t] = 0;
+        plainSteps_[t] = 0;
         errorSum_[t] = 0.0;
         lambda_[t] = 1.0;
         step_[t] = 1.0;
@@ -412,6 +417,7 @@ int FlashPTn::FlashNPhase()
     const double RT = T_ * kGasConstant;
     const double tolerance = CompositionTolerance();
     const double* present = PresenceComposition();
+    const bool liquidOfItsOwn = !pkgAccess_->LnFugCoefIsPrimary();
     for (int k = 0; k < s.iterationLimit; ++k) {
         int I = fluid.myRefPhase - FlashFluid::kVapour;
         if (debug_)
@@ -478,9 +484,10 @@ int FlashPTn::FlashNPhase()
             if (j == I) continue;
             const size_t t = static_cast<size_t>(j);
             const double ePrev = errorSum_[t];
+            const bool extrapolated = accelerationCount_[t] > 0 && step_[t] > 1.0;
             errorSum_[t] = 0.0;
             double H = 0.0;
-            if (k >= s.countA) {
+            if (k >= s.countA && plainSteps_[t] == 0) {
                 ++accelerationCount_[t];
                 if (accelerationCount_[t] == s.countB) accelerationCount_[t] = 0;
             }
@@ -501,13 +508,25 @@ int FlashPTn::FlashNPhase()
             if (j != dropped_) C += errorSum_[t];
             if (debug_)
                 Logger::Write(tov::CFormat("    phase error = %g, cumulated error = %g", errorSum_[t], C), logger_, kLogDebug);
-            if (accelerate) {
+            // The phases' K act on one another through the split: where the
+            // dominant-eigenvalue estimate of a phase failed once (a negative
+            // step, or a step that multiplied its error), extrapolating its K
+            // keeps throwing the split between dropping and restoring phases.
+            // That phase goes on by plain substitution, where the liquid is a
+            // model of its own (the equation-of-state packages keep their path).
+            if (liquidOfItsOwn && accelerate && extrapolated && errorSum_[t] > kKStepOvershoot * ePrev) {
+                if (debug_) Logger::Write(tov::CFormat("    K step of phase %d overshot, plain steps on", j), logger_, kLogDebug);
+                accelerationCount_[t] = 0;
+                plainSteps_[t] = 1;
+                lambda_[t] = 1.0;
+            } else if (accelerate) {
                 lambda_[t] = H == 0.0 ? 1.0 : ePrev / H * lambda_[t];
                 if (lambda_[t] < 0.0) {
                     if (debug_)
                         Logger::Write(tov::CFormat("    Lamda of phase %d, is negative = %g, reset flash", j, lambda_[t]),
                                       logger_, kLogDebug);
                     accelerationCount_[t] = -1;
+                    plainSteps_[t] = liquidOfItsOwn ? 1 : 0;
                     lambda_[t] = 1.0;
                 }
             } else {

@@ -81,6 +81,8 @@ protected:
     // Per-phase tables (np entries each).
     std::vector<double*> composition_, k_, lnK_, error_, lnPhi_;
     std::vector<int> selector_, accelerationCount_;
+    // 1 for a phase whose K go on by plain substitution for the rest of the iteration.
+    std::vector<int> plainSteps_;
     std::vector<double> fraction_, lambda_, errorSum_, step_;
     const double* feed_ = nullptr;
     int dropped_ = -1;

@@ -64,6 +64,11 @@ constexpr double kIdenticalPhase = 0.0005;
 // flash's own convergence error: a trial that differs from an existing liquid
 // only by its trace solubility lies up to about this below the tangent plane.
 constexpr double kSeveralPhasesMargin = 2e-5;
+// An accelerated step after which the sum of squared residuals grows by more
+// than this factor overshot: the trial goes back to where the step began
+// (where the liquid is a model of its own, an activity model beside the
+// vapour's; the equation-of-state packages keep their trials' path).
+constexpr double kOvershootGrowth = 10.0;
 
 Logger* GlobalFlashLogger()
 {
@@ -147,6 +152,8 @@ void PhaseStability::Allocate(int n)
         d_.assign(count, 0.0);
         r_.assign(count, 0.0);
         previousLnW_.assign(count, 0.0);
+        stepStartLnW_.assign(count, 0.0);
+        stepStartR_.assign(count, 0.0);
         lnX_.assign(count, 0.0);
         splitFlags_.assign(count, 1);
         coveredX_.assign(count, 0.0);
@@ -178,6 +185,8 @@ void PhaseStability::Allocate(int n)
         d_ = {};
         r_ = {};
         previousLnW_ = {};
+        stepStartLnW_ = {};
+        stepStartR_ = {};
         lnX_ = {};
         splitFlags_ = {};
         coveredX_ = {};
@@ -289,6 +298,7 @@ bool PhaseStability::Prepare(FlashPkgAccess& access, FlashFluid& fluid, FlashPha
     guessStore_->Clear();
     relaxed_ = FlashOptions().stabTest != 0 || (package != nullptr && package->GetPackageSpecificOption(0) != 0);
     co2Index_ = package != nullptr ? package->GetPackageSpecificOption(3) : -1;
+    liquidOfItsOwn_ = !access.LnFugCoefIsPrimary();
     waterIndexKnown_ = false;
     return true;
 }
@@ -640,6 +650,10 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
     bool previousKnown = true;
     double* previousLnW = previousLnW_.data();
     double previousS = 0.0;
+    double* stepStartLnW = stepStartLnW_.data();
+    double* stepStartR = stepStartR_.data();
+    bool stepWatched = false;  // the latest step was accelerated past a plain one
+    const bool watchSteps = liquidOfItsOwn_;
     const bool wholeTrials = spec_ != nullptr && (spec_->flags & StabTestSpec::kWholeTrials) != 0;
     for (int k = 0; k < limit && !quit; ++k) {
         const double* lnPhi = TrialLnPhiOfType(type, selector, y, iterationLnPhi_);
@@ -655,7 +669,7 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             ++c;
             if (c == s.AccelerationCycle) c = 0;
         }
-        const bool accelerated = c > 0;
+        bool accelerated = c > 0;
         for (int i = 0; i < n; ++i) {
             if (!(z[i] > trace)) {
                 r[i] = 0.0;
@@ -670,6 +684,27 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             LogDebug(tov::CFormat("iter %d", k));
             LogVectorDebug("Stability Function Residuals", r);
         }
+        // An extrapolated step that left the residuals far larger than it
+        // found them jumped past the stationary point it was heading for,
+        // possibly into the reference's basin: the trial goes back to where
+        // the step began and takes a plain step from there.
+        if (stepWatched && sumSquares > kOvershootGrowth * previousSumSquares) {
+            double sum = 0.0;
+            for (int i = 0; i < n; ++i) {
+                if (!(z[i] > trace)) continue;
+                lnW[i] = stepStartLnW[i];
+                r[i] = stepStartR[i];
+                W[i] = ClampedBoundedExp(lnW[i], clampStart, clampLimit);
+                sum += W[i];
+            }
+            if (sum > 0.0)
+                for (int i = 0; i < n; ++i) y[i] = z[i] > trace ? W[i] / sum : y[i];
+            sumSquares = previousSumSquares;
+            c = 0;
+            accelerated = false;
+            if (debug) LogDebug("    Step overshot, back to its start");
+        }
+        stepWatched = false;
         if (accelerated && f != 0.0) {
             R = R * previousSumSquares / f;
             if (R < 0.0) {
@@ -680,6 +715,11 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             R = plainStep;
         }
         const double lambda = std::min(R, s.MaxStep);
+        if (watchSteps && accelerated && c > 0 && lambda > 1.0) {
+            std::copy(lnW, lnW + n, stepStartLnW);
+            std::copy(r, r + n, stepStartR);
+            stepWatched = true;
+        }
         if (debug)
             LogDebug(variant == Variant::kFull
                          ? tov::CFormat("    Acceleration counter = %d, acceleration step = %g, effective lamda = %g",

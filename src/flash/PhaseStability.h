@@ -230,6 +230,9 @@ protected:
     std::vector<double> d_;
     std::vector<double> r_;
     std::vector<double> previousLnW_;  // the trial's ln W one iteration back
+    // ln W and residuals where the latest accelerated step began.
+    std::vector<double> stepStartLnW_;
+    std::vector<double> stepStartR_;
     std::vector<double> lnX_;          // ln of the reference composition
     // ln x + ln phi of the reference for every compound of the feed, traces
     // included (d_ leaves them 0); planeUsable_ false when one has none.
@@ -259,6 +262,9 @@ protected:
     // rather than for every guess.
     bool relaxed_ = false;
     int co2Index_ = -1;
+    // The liquid is a model of its own (ln phi not primary): its trials'
+    // extrapolated steps are watched for overshooting.
+    bool liquidOfItsOwn_ = false;
     // The water index, looked up at the first pure-compound guess that needs it.
     int waterIndex_ = -1;
     bool waterIndexKnown_ = false;

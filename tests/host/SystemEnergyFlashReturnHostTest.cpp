@@ -139,6 +139,24 @@ protected:
         return largest;
     }
 
+    // sum over the present phases of fraction times sum x ln f.
+    double GibbsPerRT(const std::array<double, 3>& fractions)
+    {
+        const long n = static_cast<long>(GetParam().z.size()), keep = 0;
+        double gibbs = 0.0;
+        for (size_t k = 0; k < phases_.size(); ++k) {
+            if (!(fractions[k] > 0.0)) continue;
+            std::vector<double> f(static_cast<size_t>(n), 0.0);
+            long code = -1;
+            TovGetObjectDoubleArrayValue2(&pkg_, &phases_[k], &hosttest::kLnFugacity, f.data(), &n, &keep, &code);
+            EXPECT_EQ(code, 0) << Message();
+            const std::vector<double> x = Composition(phases_[k]);
+            for (size_t i = 0; i < x.size(); ++i)
+                if (x[i] > 0.0) gibbs += fractions[k] * x[i] * f[i];
+        }
+        return gibbs;
+    }
+
     std::vector<double> Composition(long obj)
     {
         const long n = static_cast<long>(GetParam().z.size()), keep = 0;
@@ -557,6 +575,42 @@ TEST_P(SplitAtTheReturnedTemperature, PhResultIsThePtFlashAtItsTemperature)
 }
 
 INSTANTIATE_TEST_SUITE_P(EmptyTwinLiquid, SplitAtTheReturnedTemperature, testing::ValuesIn(kSplitOneStepBehind),
+                         ReturnCaseName);
+
+// The PS flash met the entropy of the PT split at 128.656 K at 96.499 K too,
+// on the hydrogen-rich vapour beside one liquid: the alcohol liquid's
+// entropy falls as it warms there, so that split's S climbs back to the
+// spec below the three-phase range. The PT flash at 96.499 K gives three
+// phases 4e-4 RT lower (it refused them before, having lumped the two
+// liquids). A success is no split that the PT flash at its temperature
+// undercuts; a refusal gives nothing to judge.
+const ReturnCase kEntropyMetOffTheStableBranch[] = {
+    {"HydrogenAndSourAlcoholsOverPotassiumCarbonate",
+     "ESRK",
+     {"Hydrogen", "Hydrogen Sulfide", "Ethanol", "1-Butanol", "Methanol", "Potassium Carbonate"},
+     {0.231233, 0.310681, 0.0721411, 0.263652, 0.0928223, 0.0294706},
+     128.656,
+     96333.1},
+};
+using StableAtItsTemperature = EnergyFlashReturn;
+
+TEST_P(StableAtItsTemperature, PsSuccessIsNoSplitThePtFlashThereUndercuts)
+{
+    const ReturnCase& c = GetParam();
+    std::array<double, 3> pt{};
+    ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
+    const double spec = Bulk(kEntropyId, pt);
+    std::array<double, 3> ps{};
+    const long code = Flash(kReturnPS, c.T * 1.05 + 5.0, c.P, &spec, ps);
+    if (code < 0) return;
+    ASSERT_EQ(code, 0) << Message();
+    const double T = Temperature(ps), gibbs = GibbsPerRT(ps);
+    std::array<double, 3> there{};
+    ASSERT_EQ(Flash(kPT, T, c.P, nullptr, there), 0) << "PT flash at the PS result's " << T << " K: " << Message();
+    EXPECT_GE(GibbsPerRT(there), gibbs - 1e-5) << "PT flash at the PS result's " << T << " K";
+}
+
+INSTANTIATE_TEST_SUITE_P(FallingLiquidEntropy, StableAtItsTemperature, testing::ValuesIn(kEntropyMetOffTheStableBranch),
                          ReturnCaseName);
 
 }  // namespace

@@ -261,6 +261,19 @@ const StabilityCase kCases[] = {
     {"hydrogen with two glycols, dense hydrogen beside two liquids, PT", "PhysicalSolvent",
      {"Hydrogen", "Ethylene Glycol", "Triethylene Glycol"}, {0.261231, 0.400424, 0.338345}, 152.783, 94779.2, kPT,
      true},
+    // A dense hydrogen vapour liquid-like by its volume beside an alcohol
+    // liquid and a hydrogen sulfide and methanol liquid of 4 to 18 % of the
+    // feed: lumping the two liquids for the vapour's sake left one whose ln f
+    // of hydrogen lay 0.045 to 0.27 off the others', and the flash refused.
+    {"hydrogen, hydrogen sulfide, alcohols and potassium carbonate at 96 MPa, 90 K, PT", "ESRK",
+     {"Hydrogen", "Hydrogen Sulfide", "Ethanol", "1-Butanol", "Methanol", "Potassium Carbonate"},
+     {0.231233, 0.310681, 0.0721411, 0.263652, 0.0928223, 0.0294706}, 90.0, 96333.1, kPT, true},
+    {"hydrogen, hydrogen sulfide, alcohols and potassium carbonate at 96 MPa, 95 K, PT", "ESRK",
+     {"Hydrogen", "Hydrogen Sulfide", "Ethanol", "1-Butanol", "Methanol", "Potassium Carbonate"},
+     {0.231233, 0.310681, 0.0721411, 0.263652, 0.0928223, 0.0294706}, 95.0, 96333.1, kPT, true},
+    {"hydrogen, hydrogen sulfide, alcohols and potassium carbonate at 96 MPa, 96.5 K, PT", "ESRK",
+     {"Hydrogen", "Hydrogen Sulfide", "Ethanol", "1-Butanol", "Methanol", "Potassium Carbonate"},
+     {0.231233, 0.310681, 0.0721411, 0.263652, 0.0928223, 0.0294706}, 96.499058, 96333.1, kPT, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StableEquilibrium, ::testing::ValuesIn(kCases));

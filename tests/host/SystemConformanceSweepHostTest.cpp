@@ -1056,6 +1056,12 @@ const KnownException kKnownExceptions[] = {
      "monoxide falls below 0 and a 39 % N2, 61 % CO liquid forms; its H and S are the Peng-Robinson root's, as the "
      "package takes them, not its ln f's, so the equilibrium S takes one value at two temperatures",
      179, "gas-alkanes"},
+    {"UNIQUAC/Ideal/HC", "PS at the PT result's S: another temperature of the same S",
+     "far above every compound's Tc (urea's 705 K, triethylene glycol's 770 K; 933 K, 55 MPa) the activity liquid's "
+     "S is the ideal gas's less vaporisation entropies that are 0 there, so it does not follow the liquid's Cp: as "
+     "the urea-rich phase grows from 24 to 32 % between 932.5 and 933.5 K the equilibrium S rises to 305.803 and "
+     "falls to 305.785 while H rises with Cp 181",
+     1489, "polar-gas", "933.603 K"},
     {"KYRNRTLExtraction", "PS at the PT result's S: another temperature of the same S",
      "the liquid's H and S are the ideal gas's less the Pitzer heat and entropy of vaporisation, nothing for a "
      "compound above its Tc: dissolved nitrogen keeps its ideal-gas H and S while its Henry ln f drives it out of "

@@ -463,6 +463,15 @@ const ReturnCase kNearCriticalSplit[] = {
      {0.0619516, 0.145507, 0.289271, 0.503271},
      495.548,
      6871.45},
+    // The gaps fell by a tenth a step until the reference liquid emptied
+    // into its twin and they grew 17 %: taken for a stall at 1e-4 in ln f,
+    // 5.6e-4 K off.
+    {"HydrogenSulfideCarbonMonoxideEthaneAndUndecane",
+     "RefineryAPR",
+     {"Hydrogen Sulfide", "Carbon Monoxide", "Ethane", "n-Undecane"},
+     {0.152942, 0.379085, 0.379089, 0.088884},
+     396.5792021,
+     26838.1},
 };
 using NearCriticalSplit = EnergyFlashReturn;
 

@@ -245,7 +245,12 @@ int v2_FlashPHn::HasConverged(int k, double R)
             // in T after the split moved the phases off it (an empty twin of
             // a liquid made a step of 2e-4 K from an H residual of 6e-9), and
             // the compositions are still those split at the temperature before.
-            slowGaps_ = R >= t && (SlowlyFalling(R, previous->value) || R * kSlowResidualRatio > previous->value);
+            // Nor are gaps above the settled level that grew at all: the
+            // reference liquid emptied into its twin in the middle of a slow
+            // substitution (17 % more, 1e-4 in ln f, T 5.6e-4 K off near a
+            // critical point).
+            slowGaps_ = R >= t && (SlowlyFalling(R, previous->value) || R * kSlowResidualRatio > previous->value ||
+                                   (R > previous->value && R > kSettledSplitResidual));
             return 1;
         }
         return 0;

@@ -996,6 +996,11 @@ const char* const kBk10LiquidRootEnds =
     "H (10,212 against 17,557 kJ/kmol) while its ln phi goes on smoothly, so as the equilibrium liquid falls below "
     "72 % hydrogen between 390 and 395 K the equilibrium H drops 4,337 kJ/kmol and the PT result's H and S are met "
     "again at 419 and 426 K";
+const char* const kSteam97WaterRegionSwitch =
+    "a vapour's water stands at its partial pressure, and its IF97 region changes where that pressure meets water's "
+    "saturation pressure, where the PV and dew points of a wet gas lie: at 6.43 kPa and 84.5 % hydrogen sulfide H "
+    "rises by 1.683, 1.669 and 1.697 kJ/kmol in steps of 0.05 K across 280.0-280.15 K while Cp steps from 33.917 "
+    "to 33.933, so no difference quotient of H there is the Cp of either side";
 const char* const kBwrNoColdLiquid =
     "far below the equation's range a pure compound has no liquid root (BWRS: hydrogen sulfide at 283 kPa below "
     "about 190 K, Tr 0.5, and methanol at 7.5 kPa below 279.97 K, Tr 0.55; BWR: methanol at 8.3 kPa below about "
@@ -1072,6 +1077,8 @@ const KnownException kKnownExceptions[] = {
     {"ZSRK", "PS at the PT result's S: another temperature of the same S", kZsrkAlphaSeams, 409, "gas-alkanes",
      "0.99 Tc"},
     {"LKP", "PH at the PT result's H: another temperature of the same H", kLkpNearBoundary, 31, "gas-alkanes"},
+    {"Steam97", "PV: Cp not the slope of H", kSteam97WaterRegionSwitch, 1583, "polar-gas", "479.56 K"},
+    {"Steam97", "dew T: Cp not the slope of H", kSteam97WaterRegionSwitch, 1583, "polar-gas", "479.56 K"},
     {"Steam97", "PS at the PT result's S: another temperature of the same S",
      "far above its Tc (Tr 3.3-3.5 at 440-465 K, 3.8 kPa) carbon monoxide's Grayson-Streed liquid ln phi lets a "
      "99.97 % CO liquid form on heating (4 % of the feed at 450 K); its H and S are the package's Peng-Robinson "

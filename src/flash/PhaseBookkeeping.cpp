@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "compounds/ChemicalFamilies.h"
 #include "compounds/TOVPureComponent.h"
@@ -730,6 +731,41 @@ bool PhaseBookkeeper::VapourModelKeepsGibbs(FlashPhase& phase) const
     return std::fabs(vapour - liquid) <= kRelabelGibbsTolerance;
 }
 
+bool PhaseBookkeeper::LumpRaisesGibbs(FlashPhase& a, FlashPhase& b) const
+{
+    const int n = a.CompoundCount();
+    const double fa = a.Fraction(), fb = b.Fraction();
+    if (access == nullptr || n < 1 || b.CompoundCount() != n || !(fa > 0.0) || !(fb > 0.0)) return false;
+    // sum x (ln x + ln phi): G/RT of a mole of the phase, less sum x ln P.
+    const auto gibbs = [&](int type, const FlashPhase& phase, const double* x, double& g) {
+        const double* lnPhi =
+            access->CalcLnFugCoef(type, nullptr, phase.Pressure(), phase.Temperature(), phase.Configuration(), x);
+        if (lnPhi == nullptr) return false;
+        g = 0.0;
+        for (int i = 0; i < n; ++i) {
+            if (!(x[i] > 0.0)) continue;
+            if (lnPhi[i] == kUndefinedValue || !std::isfinite(lnPhi[i])) return false;
+            g += x[i] * (std::log(x[i]) + lnPhi[i]);
+        }
+        return true;
+    };
+    thread_local std::vector<double> lumped;
+    lumped.resize(static_cast<size_t>(n));
+    const double* xa = a.CompositionData();
+    const double* xb = b.CompositionData();
+    const double s = fa + fb;
+    for (int i = 0; i < n; ++i) lumped[static_cast<size_t>(i)] = (fa * xa[i] + fb * xb[i]) / s;
+    double ga = 0.0, gb = 0.0, gm = 0.0;
+    if (!gibbs(a.PhaseType(), a, xa, ga) || !gibbs(b.PhaseType(), b, xb, gb) ||
+        !gibbs(FlashPhase::kTypeLiquid, a, lumped.data(), gm))
+        return false;
+    // As lumped, before the two phases left are polished: the most the lump
+    // can cost.
+    const double rise = s * gm - fa * ga - fb * gb;
+    if (Debug()) LogDebug(tov::CFormat("Lumping the pair raises G/RT by %g", rise));
+    return rise > kLumpGibbsTolerance;
+}
+
 bool PhaseBookkeeper::GibbsOfBothRoots(FlashPhase& phase, double& vapour, double& liquid) const
 {
     const int n = phase.CompoundCount();
@@ -852,13 +888,18 @@ bool PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepR
                 if (debug)
                     LogDebug("It is likely that the Vapour is liquid like, but there is no room for another liquid, "
                              "no further action taken");
-            } else if (keepRoots && a != 0 && b != 0 && VapourModelKeepsGibbs(*fluid.Phase(FlashFluid::kVapour))) {
-                // Lumping two converged liquids to give the vapour a liquid
-                // slot loses an equilibrium phase for a label: where its
-                // vapour root is the root it was converged on, the three
-                // phases keep the three slots.
+            } else if (keepRoots && VapourModelKeepsGibbs(*fluid.Phase(FlashFluid::kVapour)) &&
+                       ((a != 0 && b != 0) || LumpRaisesGibbs(*fluid.Phase(a + FlashFluid::kVapour),
+                                                              *fluid.Phase(b + FlashFluid::kVapour)))) {
+                // Lumping two converged phases, two liquids to give the
+                // vapour a liquid slot or the vapour into a liquid it is no
+                // near copy of, loses an equilibrium phase for a label: where
+                // its vapour root is the root it was converged on, the three
+                // phases keep the three slots. A vapour that lumps at a
+                // negligible rise of G still goes, and the two phases left
+                // are polished.
                 if (debug)
-                    LogDebug("The Vapour is liquid like on its own root: the liquids are not lumped");
+                    LogDebug("The Vapour is liquid like on its own root: no phases are lumped");
             } else {
                 FlashPhase& pa = *fluid.Phase(a + FlashFluid::kVapour);
                 FlashPhase& pb = *fluid.Phase(b + FlashFluid::kVapour);

@@ -164,8 +164,10 @@ public:
     // min(myEqmVLPhases, maxPhases) equilibrium phases. With keepRoots the
     // lighter of two liquid-like phases becomes the vapour only where its
     // vapour root is the liquid root it was converged on, and a liquid-like
-    // vapour on such a root leaves two liquids unlumped. True when a
-    // liquid-like vapour was lumped into a liquid for want of a liquid slot.
+    // vapour on such a root makes no two liquids lump, nor is it lumped into
+    // a liquid where that raises the Gibbs energy (LumpRaisesGibbs). True
+    // when a liquid-like vapour was lumped into a liquid for want of a
+    // liquid slot.
     bool ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepRoots = false);
     // True when the phase's sum x ln phi as a liquid lies above its value as
     // a vapour by more than kRelabelGibbsTolerance.
@@ -177,6 +179,11 @@ public:
     // package has no usable ln phi of either.
     bool GibbsOfBothRoots(FlashPhase& phase, double& vapour, double& liquid) const;
     static constexpr double kRelabelGibbsTolerance = 1e-6;
+    // True when lumping the two present phases into one liquid raises the
+    // Gibbs energy of their amounts by more than kLumpGibbsTolerance (in
+    // G/RT per mole of feed).
+    bool LumpRaisesGibbs(FlashPhase& a, FlashPhase& b) const;
+    static constexpr double kLumpGibbsTolerance = 1e-4;
     // Of exactly two present equilibrium phases among the first m (none of
     // them the skipped one) that are not a water-rich/hydrocarbon-rich pair,
     // the one with the lower mass density; -1 otherwise.

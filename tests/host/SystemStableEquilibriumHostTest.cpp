@@ -261,6 +261,14 @@ const StabilityCase kCases[] = {
     {"hydrogen with two glycols, dense hydrogen beside two liquids, PT", "PhysicalSolvent",
      {"Hydrogen", "Ethylene Glycol", "Triethylene Glycol"}, {0.261231, 0.400424, 0.338345}, 152.783, 94779.2, kPT,
      true},
+    // The same where the liquid-like vapour is one of the two most mixed
+    // phases: an acid-gas liquid (hydrogen sulfide 0.53, carbon dioxide 0.47)
+    // beside an alkane liquid and an eicosane-rich one was lumped into the
+    // alkane liquid, and the two liquids left lay 0.007 above the three.
+    {"acid gases with alkanes, acid-gas liquid beside two alkane liquids, PT", "NGLPR",
+     {"Hydrogen Sulfide", "Carbon Dioxide", "n-Nonane", "n-Pentadecane", "n-Octane", "n-Eicosane"},
+     {0.0994152, 0.0847188, 0.294796, 0.148891, 0.307309, 0.0648703}, 150.33506, 54515.8, kPT, true, 0.0, 0.0, 0.0,
+     {}, {0.527274, 0.472716, 1.6e-6, 1.2e-12, 8.7e-6, 2.4e-19}},
     // A dense hydrogen vapour liquid-like by its volume beside an alcohol
     // liquid and a hydrogen sulfide and methanol liquid of 4 to 18 % of the
     // feed: lumping the two liquids for the vapour's sake left one whose ln f

@@ -731,33 +731,36 @@ bool PhaseBookkeeper::VapourModelKeepsGibbs(FlashPhase& phase) const
     return std::fabs(vapour - liquid) <= kRelabelGibbsTolerance;
 }
 
+bool PhaseBookkeeper::SumXLnPhi(int type, const FlashPhase& phase, const double* x, bool withLnX, double& g) const
+{
+    const int n = phase.CompoundCount();
+    const double* lnPhi =
+        access->CalcLnFugCoef(type, nullptr, phase.Pressure(), phase.Temperature(), phase.Configuration(), x);
+    if (lnPhi == nullptr) return false;
+    g = 0.0;
+    for (int i = 0; i < n; ++i) {
+        if (!(x[i] > 0.0)) continue;
+        if (lnPhi[i] == kUndefinedValue || !std::isfinite(lnPhi[i])) return false;
+        g += x[i] * (withLnX ? std::log(x[i]) + lnPhi[i] : lnPhi[i]);
+    }
+    return true;
+}
+
 bool PhaseBookkeeper::LumpRaisesGibbs(FlashPhase& a, FlashPhase& b) const
 {
     const int n = a.CompoundCount();
     const double fa = a.Fraction(), fb = b.Fraction();
     if (access == nullptr || n < 1 || b.CompoundCount() != n || !(fa > 0.0) || !(fb > 0.0)) return false;
-    // sum x (ln x + ln phi): G/RT of a mole of the phase, less sum x ln P.
-    const auto gibbs = [&](int type, const FlashPhase& phase, const double* x, double& g) {
-        const double* lnPhi =
-            access->CalcLnFugCoef(type, nullptr, phase.Pressure(), phase.Temperature(), phase.Configuration(), x);
-        if (lnPhi == nullptr) return false;
-        g = 0.0;
-        for (int i = 0; i < n; ++i) {
-            if (!(x[i] > 0.0)) continue;
-            if (lnPhi[i] == kUndefinedValue || !std::isfinite(lnPhi[i])) return false;
-            g += x[i] * (std::log(x[i]) + lnPhi[i]);
-        }
-        return true;
-    };
     thread_local std::vector<double> lumped;
     lumped.resize(static_cast<size_t>(n));
     const double* xa = a.CompositionData();
     const double* xb = b.CompositionData();
     const double s = fa + fb;
     for (int i = 0; i < n; ++i) lumped[static_cast<size_t>(i)] = (fa * xa[i] + fb * xb[i]) / s;
+    // sum x (ln x + ln phi): G/RT of a mole of the phase, less sum x ln P.
     double ga = 0.0, gb = 0.0, gm = 0.0;
-    if (!gibbs(a.PhaseType(), a, xa, ga) || !gibbs(b.PhaseType(), b, xb, gb) ||
-        !gibbs(FlashPhase::kTypeLiquid, a, lumped.data(), gm))
+    if (!SumXLnPhi(a.PhaseType(), a, xa, true, ga) || !SumXLnPhi(b.PhaseType(), b, xb, true, gb) ||
+        !SumXLnPhi(FlashPhase::kTypeLiquid, a, lumped.data(), true, gm))
         return false;
     // As lumped, before the two phases left are polished: the most the lump
     // can cost.
@@ -768,22 +771,10 @@ bool PhaseBookkeeper::LumpRaisesGibbs(FlashPhase& a, FlashPhase& b) const
 
 bool PhaseBookkeeper::GibbsOfBothRoots(FlashPhase& phase, double& vapour, double& liquid) const
 {
-    const int n = phase.CompoundCount();
     const double* x = phase.CompositionData();
-    if (access == nullptr || x == nullptr || n < 1) return false;
-    const auto gibbs = [&](int type, double& g) {
-        const double* lnPhi =
-            access->CalcLnFugCoef(type, nullptr, phase.Pressure(), phase.Temperature(), phase.Configuration(), x);
-        if (lnPhi == nullptr) return false;
-        g = 0.0;
-        for (int i = 0; i < n; ++i) {
-            if (!(x[i] > 0.0)) continue;
-            if (lnPhi[i] == kUndefinedValue || !std::isfinite(lnPhi[i])) return false;
-            g += x[i] * lnPhi[i];
-        }
-        return true;
-    };
-    return gibbs(FlashPhase::kTypeVapour, vapour) && gibbs(FlashPhase::kTypeLiquid, liquid);
+    if (access == nullptr || x == nullptr || phase.CompoundCount() < 1) return false;
+    return SumXLnPhi(FlashPhase::kTypeVapour, phase, x, false, vapour) &&
+           SumXLnPhi(FlashPhase::kTypeLiquid, phase, x, false, liquid);
 }
 
 bool PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepRoots)

@@ -234,6 +234,10 @@ public:
     FlashPhase& Trial(int n);
 
 private:
+    // sum x ln phi (with withLnX: sum x (ln x + ln phi)) of x at the
+    // phase's T and P as phase type `type`; false where a present compound's
+    // ln phi is not usable.
+    bool SumXLnPhi(int type, const FlashPhase& phase, const double* x, bool withLnX, double& g) const;
     int32_t* Code() const { return returnCode != nullptr ? returnCode : &ownCode_; }
     double CompositionTolerance() const;
     const double* FlashComposition(const FlashFluid& fluid) const;

@@ -429,4 +429,65 @@ TEST(ReadHistory, ASpeciatedLiquidReadsTheSameBitsAfterANeighbour)
     hosttest::Terminate();
 }
 
+// A reference-fluid phase read after the same phase a rounding away in T:
+// the same bits as a fresh package reads. The equation's term caches must
+// serve only the very state they were taken at, or the read answers the
+// neighbour's terms.
+TEST(ReadHistory, AReferenceFluidPhaseReadsTheSameBitsAfterARoundingAway)
+{
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
+    struct Case {
+        std::vector<const char*> names;
+        std::vector<double> z;
+        long type;
+        double T, P, dT;
+    };
+    const Case cases[] = {
+        {{"Carbon Monoxide", "Water"}, {0.488999, 0.511001}, 1, 972.01, 1.65853, 1e-10},
+        {{"Carbon Monoxide", "Water"}, {0.488999, 0.511001}, 0, 972.01, 1.65853, 3e-9},
+        {{"Ammonia", "Water"}, {0.6, 0.4}, 1, 330.0, 1500.0, 1e-10},
+        {{"Ammonia", "Water"}, {0.6, 0.4}, 0, 450.0, 800.0, 3e-9},
+    };
+    // ln phi, then the scalar reads.
+    const long kScalarIds[] = {1, 8, 9, 10, 15};
+    // The case's phase at each temperature in turn, on a fresh package; the
+    // reads at the last one.
+    const auto readAfter = [&](const Case& c, std::initializer_list<double> temperatures) {
+        std::vector<double> v;
+        long pkg = -1, code = -1;
+        TovAddPkgFromName("Kalina", &pkg, &code);
+        EXPECT_EQ(code, 0) << Message();
+        for (const char* name : c.names) {
+            TovAddCompound(&pkg, name, &code);
+            EXPECT_EQ(code, 0) << name << ": " << Message();
+        }
+        const long unitSet = 0, lnPhi = 4, keep = 0, one = 1;
+        long n = static_cast<long>(c.names.size());
+        for (double T : temperatures) {
+            long obj = -1, result = -1;
+            TovDefineObject(&pkg, &obj, &c.type, &c.P, &T, c.z.data(), &unitSet, &code);
+            EXPECT_EQ(code, 0) << Message();
+            v.assign(c.names.size(), 0.0);
+            TovGetObjectDoubleArrayValue2(&pkg, &obj, &lnPhi, v.data(), &n, &keep, &result);
+            for (long id : kScalarIds) {
+                double value = 0.0;
+                TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &one, &id, &value, &unitSet, &result);
+                v.push_back(value);
+            }
+        }
+        TovDeletePkg(&pkg, &code);
+        return v;
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> fresh = readAfter(c, {c.T});
+        const std::vector<double> after = readAfter(c, {c.T + c.dT, c.T});
+        ASSERT_EQ(after.size(), fresh.size());
+        for (size_t i = 0; i < fresh.size(); ++i)
+            EXPECT_EQ(std::memcmp(&after[i], &fresh[i], sizeof(double)), 0)
+                << c.names[0] << " " << c.T << " K type " << c.type << " entry " << i << ": "
+                << HistoryDigits(fresh[i]) << " then " << HistoryDigits(after[i]);
+    }
+    hosttest::Terminate();
+}
+
 }  // namespace

@@ -776,7 +776,8 @@ private:
                     bool same = true;
                     for (const auto& [id, r] : again)
                         if (same && !(before.at(id).code == r.code && Same(before.at(id).values, r.values))) {
-                            report_.Add("a read answers otherwise after reads of other objects",
+                            report_.Add(k < kPhaseSlots ? "a read answers otherwise after reads of other objects"
+                                                        : "a feed read answers otherwise after the bulk reads",
                                         at + " " + (k < kPhaseSlots ? kSlotNames[k] : "feed") + " id " +
                                             std::to_string(id) + ": code " + std::to_string(r.code) + " then " +
                                             std::to_string(before.at(id).code) + ", " + Precise(r.values[0]) +
@@ -1031,7 +1032,7 @@ const char* const kMethanolKijStep =
     "above: in a 90 % methanol liquid benzene's ln phi steps by 1.8 at 350 K, a benzene-rich liquid forms on "
     "heating and the equilibrium H drops by 6.4 MJ/kmol between 350 and 352 K at 4.7 MPa";
 const KnownException kKnownExceptions[] = {
-    {"*", "a read answers otherwise after reads of other objects",
+    {"*", "a feed read answers otherwise after the bulk reads",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
      "feed's own Z, weight, viscosity ... read the bulk value after it (Z 0.056 of one liquid, then 0.439)"},
     {"Gasification", "ln f read is not ln x + ln phi + ln P", kLnFRoute},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,13 @@ const ImpossibleCase kImpossibleCases[] = {
     {"Amine2 liquid", "Amine2", kIvAmine, kIvAmineFeed, 300.0, 1.0, At::kObject, 1, 0, {10, 11}, true},
     {"NH3FlueGasTreating polar liquid", "NH3FlueGasTreating", kIvPolar, kIvFifths, 300.0, 1.0, At::kObject, 1, 0,
      {10, 11}, true},
+    // Far below the Lee-Kesler reference fluids' range the liquid's Cv lies
+    // above its Cp.
+    {"LK cold heavy liquid", "LK", {"Carbon Dioxide", "n-Nonadecane", "n-Octadecane"}, {0.27765, 0.20797, 0.51438},
+     120.574, 1.11053, At::kObject, 1, 0, {10, 11}},
+    {"Sour cold alcohol liquid", "Sour", {"Hydrogen", "1-Butanol", "Ethanol", "Triethylene Glycol",
+     "Potassium Carbonate"}, {0.380206, 0.186186, 0.310865, 0.0612214, 0.0615214}, 129.547, 2.00605, At::kObject, 1,
+     0, {10, 11}},
 };
 
 void PrintTo(const ImpossibleCase& c, std::ostream* os)
@@ -228,6 +236,28 @@ TEST_P(ImpossibleValues, AreNeverAnsweredWithCodeZero)
         const double down = Read(Define(c.phaseTypeOrPosition, c.T - dT), 8, &code);
         ASSERT_EQ(code, 0) << Message();
         EXPECT_NEAR(cp, (up - down) / (2.0 * dT), 1e-3 * std::fabs(cp)) << c.label << ": Cp = dH/dT";
+    }
+}
+
+// Cp is judged against Cv and the other way round whichever a host reads
+// first: each read alone on a fresh object answers as it does after its
+// partner, code and bits.
+TEST_P(ImpossibleValues, HeatCapacitiesReadAloneAnswerAsAfterTheirPartner)
+{
+    const ImpossibleCase& c = GetParam();
+    const bool both = std::count(c.ids.begin(), c.ids.end(), kImpossibleCp) > 0 &&
+                      std::count(c.ids.begin(), c.ids.end(), kImpossibleCv) > 0;
+    if (c.where != At::kObject || !both) GTEST_SKIP() << "no Cp and Cv of an object";
+    for (const auto& [id, partner] : {std::pair{kImpossibleCp, kImpossibleCv}, std::pair{kImpossibleCv, kImpossibleCp}}) {
+        long alone = -1, after = -1, partnerCode = -1;
+        const double first = Read(Define(c.phaseTypeOrPosition, c.T), id, &alone);
+        const long obj = Define(c.phaseTypeOrPosition, c.T);
+        Read(obj, partner, &partnerCode);
+        const double second = Read(obj, id, &after);
+        EXPECT_EQ(alone, after) << c.label << ", id " << id << ": " << first << " alone, " << second << " after "
+                                << partner;
+        EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0)
+            << c.label << ", id " << id << ": " << first << " alone, " << second << " after " << partner;
     }
 }
 

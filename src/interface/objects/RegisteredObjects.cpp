@@ -539,6 +539,77 @@ long TovThermoContainer::DefineObject(long handle, const double* composition, lo
     return result;
 }
 
+namespace {
+
+// A record id's value computed and kept on the object (a kept usable value
+// is served as it is); the result code of the read, message set on failure.
+long ComputeRecordValue(TOVPropertyPackage& package, FlashPhase& object, long id, double& value, std::string& message)
+{
+    long result = 0;
+    CachedPropValue& record = *object.Record(static_cast<int>(id));
+    // A kept marker is no value: it is computed afresh below.
+    if (record.IsComputed() && IsUsableValue(record.GetDouble())) {
+        value = record.GetDouble();
+    } else if (TOVProperty* property = package.GetStdProperty(static_cast<int>(id))) {
+        try {
+            package.ClearModelFailure();
+            if (!IsPhysicalState(object)) {
+                value = kUndefinedValue;
+                message = NonPhysicalText(object);
+                result = TOV_E_FAIL;
+            } else if (value = property->CalculateScalar(); !std::isfinite(value)) {
+                value = kUndefinedValue;
+                message = NotFiniteText(package, id, object);
+                Log(message, kLogInfo);
+                result = TOV_E_FAIL;
+            } else if (IsMarkerValue(value)) {
+                // Not stored: a later read must fail the same way.
+                value = kUndefinedValue;
+                message = MissingValueText(id, object) + ModelFailureSuffix(package);
+                Log(message, kLogInfo);
+                result = TOV_E_FAIL;
+            } else if (const std::string lack = LackingText(package, id, object); !lack.empty()) {
+                // A number the model made from a constant a present compound lacks.
+                value = kUndefinedValue;
+                message = MissingValueText(id, object) + "\n" + lack;
+                Log(message, kLogInfo);
+                result = TOV_E_FAIL;
+            } else if (InStdPropertyDomain(static_cast<int>(id), value)) {
+                // A value outside the domain is not kept: it fails below, now and later.
+                record.SetDouble(value, CachedPropValue::kComputed);
+            }
+        } catch (...) {
+            value = kNotSetValue;
+            message = kCalculationFailed;
+            Log(message, kLogError);
+            result = TOV_E_FAIL;
+        }
+    } else {
+        message = "Property " + NumberText(id) + " is not available for this package";
+        Log(message, kLogInfo);
+        result = TOV_E_FAIL;
+    }
+    return result;
+}
+
+// A phase's Cp is judged against its Cv and the other way round: the
+// partner is computed first where no read has kept it yet, so the verdict
+// does not depend on which of the two a host read before. The partner's own
+// failure is its read's, not this one's.
+void KeepHeatCapacityPartner(TOVPropertyPackage& package, FlashPhase& object, long id)
+{
+    const int partner = HeatCapacityPartner(static_cast<int>(id));
+    if (partner < 0 || partner >= FlashPhase::kRecordCount) return;
+    const CachedPropValue& record = *object.Record(partner);
+    if (record.IsComputed() && IsUsableValue(record.GetDouble())) return;
+    double value = kNotSetValue;
+    std::string ignored;
+    ComputeRecordValue(package, object, partner, value, ignored);
+    package.ClearModelFailure();
+}
+
+}  // namespace
+
 long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, long n, const long* ids,
                                    double* values, long set, std::string& message)
 {
@@ -637,56 +708,17 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                 Log(message, kLogInfo);
                 result = TOV_E_FAIL;
             } else if (id >= 0 && id < FlashPhase::kRecordCount) {
-                CachedPropValue& record = *object->Record(static_cast<int>(id));
-                // A kept marker is no value: it is computed afresh below.
-                if (record.IsComputed() && IsUsableValue(record.GetDouble())) {
-                    value = record.GetDouble();
-                } else if (TOVProperty* property = package->GetStdProperty(static_cast<int>(id))) {
-                    try {
-                        package->ClearModelFailure();
-                        if (!IsPhysicalState(*object)) {
-                            value = kUndefinedValue;
-                            message = NonPhysicalText(*object);
-                            result = TOV_E_FAIL;
-                        } else if (value = property->CalculateScalar(); !std::isfinite(value)) {
-                            value = kUndefinedValue;
-                            message = NotFiniteText(*package, id, *object);
-                            Log(message, kLogInfo);
-                            result = TOV_E_FAIL;
-                        } else if (IsMarkerValue(value)) {
-                            // Not stored: a later read must fail the same way.
-                            value = kUndefinedValue;
-                            message = MissingValueText(id, *object) + ModelFailureSuffix(*package);
-                            Log(message, kLogInfo);
-                            result = TOV_E_FAIL;
-                        } else if (const std::string lack = LackingText(*package, id, *object); !lack.empty()) {
-                            // A number the model made from a constant a present compound lacks.
-                            value = kUndefinedValue;
-                            message = MissingValueText(id, *object) + "\n" + lack;
-                            Log(message, kLogInfo);
-                            result = TOV_E_FAIL;
-                        } else if (InStdPropertyDomain(static_cast<int>(id), value)) {
-                            // A value outside the domain is not kept: it fails below, now and later.
-                            record.SetDouble(value, CachedPropValue::kComputed);
-                        }
-                    } catch (...) {
-                        value = kNotSetValue;
-                        message = kCalculationFailed;
-                        Log(message, kLogError);
-                        result = TOV_E_FAIL;
-                    }
-                } else {
-                    message = "Property " + NumberText(id) + " is not available for this package";
-                    Log(message, kLogInfo);
-                    result = TOV_E_FAIL;
-                }
+                result = ComputeRecordValue(*package, *object, id, value, message);
             } else {
                 message = "Property " + NumberText(id) + " is not supported in GetMultipleObjectDoubleValues()";
                 Log(message, kLogInfo);
                 result = TOV_E_FAIL;
             }
         }
-        if (result == 0) JudgeScalar(*package, *object, id, value, message, result);
+        if (result == 0) {
+            KeepHeatCapacityPartner(*package, *object, id);
+            JudgeScalar(*package, *object, id, value, message, result);
+        }
         if (result == 0) result = before;
         if (set != 0 && !IsMarker(value)) {
             value = units->ConvertFromInternal(value, id, set);

@@ -17,7 +17,14 @@ std::string PropertyText(const TOVPropertyPackage& package, int id, int phaseTyp
            package.GetPropertyPackageName() + "', phase type " + std::to_string(phaseType);
 }
 
-// The Cp/Cv partner of an id: 10 with 11, 68 with 69; -1 for the others.
+}  // namespace
+
+std::string OutOfDomainText(const TOVPropertyPackage& package, int id, int phaseType, double value)
+{
+    return PropertyText(package, id, phaseType) + " is " + tov::CFormat("%.10g", value) +
+           ", which is no value: a usable one is " + DomainText(StdPropertyDomain(id));
+}
+
 int HeatCapacityPartner(int id)
 {
     switch (id) {
@@ -27,14 +34,6 @@ int HeatCapacityPartner(int id)
     case kStdMassCv: return kStdMassCp;
     default: return -1;
     }
-}
-
-}  // namespace
-
-std::string OutOfDomainText(const TOVPropertyPackage& package, int id, int phaseType, double value)
-{
-    return PropertyText(package, id, phaseType) + " is " + tov::CFormat("%.10g", value) +
-           ", which is no value: a usable one is " + DomainText(StdPropertyDomain(id));
 }
 
 std::string HeatCapacityOrderBreach(const TOVPropertyPackage& package, const FlashPhase& phase, int id, double value)

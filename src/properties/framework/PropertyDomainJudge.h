@@ -18,6 +18,10 @@ inline bool InStdPropertyDomain(int id, double value) { return InDomain(StdPrope
 // the property, the phase type and the value.
 std::string OutOfDomainText(const TOVPropertyPackage& package, int id, int phaseType, double value);
 
+// Cv for Cp and the other way round, on a mole or a mass basis; -1 for any
+// other id.
+int HeatCapacityPartner(int id);
+
 // The message when the value of id (Cp 10, Cv 11, mass Cp 68, mass Cv 69)
 // and its partner kept on the same phase put Cp below Cv; "" when they do
 // not, or the partner is not kept. A phase whose Cv exceeds its Cp has a

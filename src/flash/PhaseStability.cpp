@@ -928,7 +928,9 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
         // are not iterated. A vapour trial against a liquid is still judged
         // by its own distance: the feed on a vapour model of its own may
         // undercut the liquid's plane as a dense phase no liquid trial is.
-        const bool below = type == kVapour && referenceType_ == kLiquid &&
+        // So is a liquid trial against the vapour of a split: the feed as one
+        // liquid may undercut a dense vapour beside a liquid of one compound.
+        const bool below = type != referenceType_ && (type == kVapour || eqmPresent_ > 1) &&
                            TangentPlaneDistance(trial.CompositionData(), type, Selector(trial), P_, T_) <
                                -kResultUndercutTolerance;
         if (!below) {

@@ -344,6 +344,16 @@ const ReturnCase kPtStateOffTheIsobar[] = {
      {0.0528145, 0.349102, 0.0453769, 0.265587, 0.287119},
      131.8197136,
      80791.6},
+    // The feed as one liquid, 0.51 RT below the PT flash's split of a dense
+    // ethane and hexane vapour and a liquid of CO2 alone: the reacting
+    // package's stability test judged no liquid trial against the vapour; the
+    // PH flash came back 1.5 K off on the one liquid.
+    {"ColdCarbonDioxideEthaneAndHexaneAsOneLiquid",
+     "Urea40",
+     {"Carbon Dioxide", "n-Hexane", "Ethane"},
+     {0.319644, 0.155876, 0.52448},
+     121.4104698,
+     622.096},
     // A liquid of CO2, propanol and a little NH3 beside a CO vapour: below
     // 194.2 K its carbamate extent left its bracket and fell to half, the
     // split's H by 2.2 MJ/kmol; the PH flash came back at 207.6 K.

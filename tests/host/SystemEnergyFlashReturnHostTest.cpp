@@ -635,6 +635,11 @@ TEST_P(StableAtItsTemperature, PsSuccessIsNoSplitThePtFlashThereUndercuts)
     EXPECT_GE(GibbsPerRT(there), gibbs - 1e-5) << "PT flash at the PS result's " << T << " K";
 }
 
+// The restart from the PT flash at 96.499 K, whose S lies below the spec,
+// searches above it: the PS flash refused after two restarts that both took
+// the Newton path back to 96.499 K.
+TEST_P(StableAtItsTemperature, PsFlashRestartReturnsThePtTemperature) { ExpectReturn(kReturnPS); }
+
 INSTANTIATE_TEST_SUITE_P(FallingLiquidEntropy, StableAtItsTemperature, testing::ValuesIn(kEntropyMetOffTheStableBranch),
                          ReturnCaseName);
 

@@ -75,7 +75,12 @@ int FlashPS::Flash(FlashFluid& fluid, int initFromInput)
             break;
         }
         if (debug_) Logger::Write("PT at the result's T is more stable, restart from it", logger_, kLogDebug);
+        // The PT flash's S there is an end of the bracket the restart keeps:
+        // where the split's S falls as it warms (an alcohol liquid at 96 K),
+        // the Newton steps head back to the same wrong temperature.
+        SetBracket(0.0, kNoUpperBracket);
         UpdateFromPT();
+        keepBracket_ = true;
         fluid.myEqmVLPhases = np_;
         code = RunPasses(np_);
     }
@@ -260,8 +265,8 @@ int FlashPS::Iterate()
 {
     FlashFluid& fluid = *fluid_;
     const FlashSettings& settings = Settings();
-    tHigh_ = kNoUpperBracket;
-    tLow_ = 0.0;
+    if (!keepBracket_) SetBracket(0.0, kNoUpperBracket);
+    keepBracket_ = false;
     for (int j = 0; j < kHistoryLength; ++j) history_[j] = -10.0 * (j + 1);
     ptMark_ = settings.booleanSetting;
     np_ = std::min(fluid.myEqmVLPhases, m_);

@@ -102,6 +102,9 @@ private:
     double tBefore_ = -1.0;
     double tLow_ = 0.0;
     double tHigh_ = kNoUpperBracket;
+    // The next iteration run starts from the bracket set before it (a
+    // restart's PT flash) rather than an empty one.
+    bool keepBracket_ = false;
     int ptMark_ = 0;
     int cycleFound_ = 0;
     int entropySlot_ = -1;

@@ -57,6 +57,8 @@ constexpr double kMaxSeedLnW = 700.0;
 // where its sum of W exceeds 1 by this: of a near-ideal solution the sum is
 // about 1 for any trial.
 constexpr double kLiquidSeedDescent = 0.01;
+// Halvings of an overshooting seed step tried for a point below the plane.
+constexpr int kDampedSeedHalvings = 5;
 // An unstable trial this close to an existing phase of its type, compound by
 // compound, is that phase.
 constexpr double kIdenticalPhase = 0.0005;
@@ -1002,6 +1004,46 @@ void PhaseStability::SetSeed(int k)
     SetTrialType(trials_.PhaseType(k) == FlashPhase::kTypeVapour ? kVapour : kLiquid);
 }
 
+bool PhaseStability::SetDampedSeed(int k)
+{
+    SetSeed(k);
+    const int type = trial_->PhaseType();
+    double* y = trial_->CompositionData();
+    const double start = TangentPlaneDistance(y, type, referenceSelector_, P_, T_);
+    const double* lnPhi = TrialLnPhiOfType(type, referenceSelector_, y, seedLnPhi_);
+    if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n_)) return false;
+    // Row 1 the seed's ln y, row 2 the ln W of its substitution step.
+    double* lnY = seedLnPhi_.data() + n_;
+    double* lnStep = lnY + n_;
+    for (int i = 0; i < n_; ++i) {
+        lnY[i] = lnW_[i];
+        lnStep[i] = Present(i) ? std::min(d_[i] - lnPhi[i], kMaxSeedLnW) : 0.0;
+    }
+    auto setStep = [&](double lambda) {
+        double top = -std::numeric_limits<double>::infinity();
+        for (int i = 0; i < n_; ++i)
+            if (Present(i)) top = std::max(top, lnY[i] + lambda * (lnStep[i] - lnY[i]));
+        double sum = 0.0;
+        for (int i = 0; i < n_; ++i) {
+            y[i] = Present(i) ? std::exp(lnY[i] + lambda * (lnStep[i] - lnY[i]) - top) : 0.0;
+            sum += y[i];
+        }
+        for (int i = 0; i < n_; ++i) {
+            y[i] /= sum;
+            lnW_[i] = Present(i) ? std::log(y[i]) : 0.0;
+        }
+    };
+    // Only a step that climbs away from the seed overshoots; one that
+    // descends is the path the seed itself took.
+    setStep(1.0);
+    if (!(TangentPlaneDistance(y, type, referenceSelector_, P_, T_) > start)) return false;
+    for (int h = 1; h <= kDampedSeedHalvings; ++h) {
+        setStep(std::ldexp(1.0, -h));
+        if (TangentPlaneDistance(y, type, referenceSelector_, P_, T_) < -kResultUndercutTolerance) return true;
+    }
+    return false;
+}
+
 bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
 {
     if (!planeUsable_ || referenceComposition_ == nullptr) return false;
@@ -1058,6 +1100,14 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
                                         trials_.Compound(k), kDescendingSeed - seedDistances_[j]));
         SetSeed(k);
         if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + trials_.Compound(k), status)) return true;
+        // A seed above the plane whose first step overshoots past the phase
+        // it heads for (a salt-rich liquid beside a gas: the step from 0.99
+        // salt lands at 0.77 glycol, and the path ends on the feed) is tried
+        // once more from a shorter step that lies below the plane.
+        if (seedDistances_[j] >= 0.0 && SetDampedSeed(k)) {
+            if (debug) LogDebug("Init from a shortened first step of that trial");
+            if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + trials_.Compound(k), status)) return true;
+        }
     }
     // A compound the start-split flags keep from seeding a phase (a light
     // gas beside a vapour) may still condense nearly pure, where the trial

@@ -177,6 +177,10 @@ protected:
     bool RunGuess(Variant variant, int m, int number, int& status);
     // Near-pure trial k as the trial phase and its ln W.
     void SetSeed(int k);
+    // Near-pure trial k moved a shortened substitution step towards where
+    // its first step heads, where that full step climbs above the seed's own
+    // distance and a halved one lies below the plane; false leaves no seed.
+    bool SetDampedSeed(int k);
     // The trial of compound u nearly pure (every other present compound at
     // a trace), as a liquid.
     void SetPureTrial(int u);

@@ -596,6 +596,22 @@ TEST_P(SplitAtTheReturnedTemperature, PhResultIsThePtFlashAtItsTemperature)
 INSTANTIATE_TEST_SUITE_P(EmptyTwinLiquid, SplitAtTheReturnedTemperature, testing::ValuesIn(kSplitOneStepBehind),
                          ReturnCaseName);
 
+// A liquid of 78 % potassium carbonate and 22 % glycol beside the gas, 0.27
+// RT below the gas's plane: the PH flash met H at 1017.001 K on the gas
+// alone, 0.0025 RT above the PT split there. The stability test's trial at
+// 0.99 salt lies above the plane and its first substitution step overshoots
+// to 77 % glycol (0.74 RT above), from where it runs onto the feed.
+const ReturnCase kOvershootingSaltTrial[] = {
+    {"SaltGlycolLiquidBesideSourHydrogen",
+     "LKP",
+     {"Hydrogen", "Hydrogen Sulfide", "Ethylene Glycol", "Potassium Carbonate"},
+     {0.422091, 0.144355, 0.390431, 0.0431226},
+     1024.410028,
+     1319.43},
+};
+INSTANTIATE_TEST_SUITE_P(OvershootingTrial, EnergyFlashReturn, testing::ValuesIn(kOvershootingSaltTrial),
+                         ReturnCaseName);
+
 // The PS flash met the entropy of the PT split at 128.656 K at 96.499 K too,
 // on the hydrogen-rich vapour beside one liquid: the alcohol liquid's
 // entropy falls as it warms there, so that split's S climbs back to the
@@ -628,6 +644,11 @@ TEST_P(StableAtItsTemperature, PsSuccessIsNoSplitThePtFlashThereUndercuts)
     ASSERT_EQ(Flash(kPT, T, c.P, nullptr, there), 0) << "PT flash at the PS result's " << T << " K: " << Message();
     EXPECT_GE(GibbsPerRT(there), gibbs - 1e-5) << "PT flash at the PS result's " << T << " K";
 }
+
+// The restart from the PT flash at 96.499 K, whose S lies below the spec,
+// searches above it: the PS flash refused after two restarts that both took
+// the Newton path back to 96.499 K.
+TEST_P(StableAtItsTemperature, PsFlashRestartReturnsThePtTemperature) { ExpectReturn(kReturnPS); }
 
 INSTANTIATE_TEST_SUITE_P(FallingLiquidEntropy, StableAtItsTemperature, testing::ValuesIn(kEntropyMetOffTheStableBranch),
                          ReturnCaseName);

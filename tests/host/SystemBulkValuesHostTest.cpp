@@ -143,6 +143,26 @@ TEST_F(HostBulkValues, PhaseOrderSetsPhaseTypes)
     }
 }
 
+// A flash may leave a dense vapour on its vapour root in a liquid slot (and
+// a liquid in the vapour slot): a bulk read over such phases keeps each one's
+// type, so its own reads after the bulk read answer as before it.
+TEST_F(HostBulkValues, AVapourOrLiquidObjectKeepsItsTypeInTheOtherSlot)
+{
+    const std::vector<long> ids{-3, 1, 8};
+    const auto own = [&](long object) {
+        std::vector<double> v;
+        for (long id : ids) v.push_back(ReadOne(object, id));
+        return v;
+    };
+    const std::vector<double> vapourBefore = own(vapour), liquidBefore = own(liquid);
+    const Call swapped{1, 0, 0, {liquid, vapour}, {0.3, 0.7}};
+    long code = 1;
+    Bulk(swapped, {8, 1}, &code);
+    ASSERT_EQ(code, 0) << Message();
+    EXPECT_EQ(own(vapour), vapourBefore);
+    EXPECT_EQ(own(liquid), liquidBefore);
+}
+
 TEST_F(HostBulkValues, FailingIdStopsTheLoop)
 {
     struct Case {

@@ -89,6 +89,41 @@ bool PhaseObjectsAreValid(const TovThermoContainer& container, long feedObj, con
     return true;
 }
 
+// Binding types the phase objects by their slot. A vapour or liquid object
+// bound to the vapour or a liquid slot keeps its own type: the flash leaves a
+// dense vapour on its vapour root in a liquid slot, and retyping it there
+// would turn every later read of it into the liquid root's and mix the bulk
+// over a phase the flash did not find.
+class KeptFluidTypes {
+public:
+    KeptFluidTypes(const TovThermoContainer& container, long withSolid, const long* phaseObjs, long count,
+                   long fluidSlots)
+    {
+        kept_.clear();
+        const long first = withSolid != 0 ? 1 : 0;
+        for (long k = first; k < std::min(count, first + fluidSlots); ++k)
+            if (FlashPhase* phase = container.GetObject(phaseObjs[k]))
+                if (phase->PhaseType() == FlashPhase::kTypeVapour || phase->PhaseType() == FlashPhase::kTypeLiquid)
+                    kept_.push_back({phase, phase->PhaseType()});
+    }
+    // After binding; in reverse, so an object bound twice ends on the type
+    // it was first found with.
+    void Restore() const
+    {
+        for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) it->phase->SetPhaseType(it->type);
+    }
+
+private:
+    struct Kept {
+        FlashPhase* phase;
+        int type;
+    };
+    // Kept between calls so that a steady host loop allocates nothing.
+    static thread_local std::vector<Kept> kept_;
+};
+
+thread_local std::vector<KeptFluidTypes::Kept> KeptFluidTypes::kept_;
+
 long ComputeBulkValues(FluidContainer& fluidContainer, const TovUnitSystem* units, long n, const long* ids,
                        double* values, long unitSetId)
 {
@@ -189,8 +224,10 @@ long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long wi
     if (unitSetId != 0 && units == nullptr)
         return Fail(message, "No unit system is available for the unit set", false);
 
+    const KeptFluidTypes kept(*container, withSolid, phaseObjs, slots, 1 + liqCount);
     fluidContainer->BindPhaseObjects(static_cast<int>(liqCount), static_cast<int>(withSolid),
                                      static_cast<int>(othersCount), feedObj, phaseObjs, static_cast<int>(slots), 0);
+    kept.Restore();
     fluidContainer->Fluid()->SetPhaseFractions(phaseFractions, static_cast<int>(slots), static_cast<int>(withSolid));
 
     const long result = ComputeBulkValues(*fluidContainer, units, n, ids, values, unitSetId);

@@ -54,6 +54,13 @@ void EstimateKijFromPresentFigures(PengRobinsonKijRule rule, const std::string& 
                                    double criticalVolumeI, double criticalVolumeJ, double acentricI,
                                    double acentricJ, double criticalTI, double criticalTJ);
 
+class CubicZFactor;
+
+// The rule for the pair (i, j) of z's compounds, read from its constant rows,
+// into k[0], k[1], k[2].
+void EstimateKijFromRows(PengRobinsonKijRule rule, const CubicZFactor& z, int i, int j, double k[3],
+                         std::string& method);
+
 void EstimatePengRobinsonKij(const std::string& familyI, const std::string& familyJ, const std::string& casI,
                              const std::string& casJ, std::string& method, double& k0, double& k1, double& k2,
                              double densityI, double densityJ, double boilingPointI, double boilingPointJ,
@@ -79,6 +86,10 @@ bool EstimateOneHydrocarbonKij(const std::string& familyI, const std::string& fa
                                double molecularWeightI, double molecularWeightJ, double criticalVolumeI,
                                double criticalVolumeJ, double acentricI, double acentricJ, double criticalTI,
                                double criticalTJ);
+
+// The argon row from the hydrocarbon's boiling point and density (its Watson
+// factor held to 8..19.6).
+double EstimateKijArgonHydrocarbon(double boilingPoint, double density, std::string& method);
 
 // 1 - (2 sqrt(Tc_i Tc_j) / (Tc_i + Tc_j))^0.27 for two hydrocarbons, "Gao et al. Method".
 double EstimateKijGao(double criticalTI, double criticalTJ, std::string& method);

@@ -38,13 +38,15 @@ void EstimateUnlessAFigureIsMissing(double* figures, int count, std::string& met
 }
 
 // A pair rule of the Peng-Robinson estimators: the method text and k0, k1, k2
-// from the two compounds' families, CAS numbers and figures.
-using PengRobinsonKijRule = void (*)(const std::string& familyI, const std::string& familyJ, const std::string& casI,
+// from the two compounds' families, CAS numbers and figures. The estimators
+// below are declared with this type.
+using PengRobinsonKijEstimate = void(const std::string& familyI, const std::string& familyJ, const std::string& casI,
                                      const std::string& casJ, std::string& method, double& k0, double& k1,
                                      double& k2, double densityI, double densityJ, double boilingPointI,
                                      double boilingPointJ, double molecularWeightI, double molecularWeightJ,
                                      double criticalVolumeI, double criticalVolumeJ, double acentricI,
                                      double acentricJ, double criticalTI, double criticalTJ);
+using PengRobinsonKijRule = PengRobinsonKijEstimate*;
 
 // The rule through EstimateUnlessAFigureIsMissing over its twelve figures.
 void EstimateKijFromPresentFigures(PengRobinsonKijRule rule, const std::string& familyI, const std::string& familyJ,
@@ -61,12 +63,7 @@ class CubicZFactor;
 void EstimateKijFromRows(PengRobinsonKijRule rule, const CubicZFactor& z, int i, int j, double k[3],
                          std::string& method);
 
-void EstimatePengRobinsonKij(const std::string& familyI, const std::string& familyJ, const std::string& casI,
-                             const std::string& casJ, std::string& method, double& k0, double& k1, double& k2,
-                             double densityI, double densityJ, double boilingPointI, double boilingPointJ,
-                             double molecularWeightI, double molecularWeightJ, double criticalVolumeI,
-                             double criticalVolumeJ, double acentricI, double acentricJ, double criticalTI,
-                             double criticalTJ);
+PengRobinsonKijEstimate EstimatePengRobinsonKij;
 
 double EstimateKijNishiumiAraiTakeuchi(const std::string& familyI, const std::string& familyJ,
                                        const std::string& casI, const std::string& casJ, std::string& method,

@@ -141,13 +141,7 @@ const char* const kPengRobinsonMathiasCopemanRows[3] = {
 
 void EstimatePengRobinsonPair(const CubicZFactor& z, int i, int j, double k[3], std::string& method)
 {
-    using Z = CubicZFactor;
-    EstimatePengRobinsonKij(z.Text(i, Z::kFamilyRow), z.Text(j, Z::kFamilyRow), z.Text(i, Z::kCasRow),
-                            z.Text(j, Z::kCasRow), method, k[0], k[1], k[2], z.Constant(i, Z::kDensityRow),
-                            z.Constant(j, Z::kDensityRow), z.Constant(i, Z::kTbRow), z.Constant(j, Z::kTbRow),
-                            z.Constant(i, Z::kMwRow), z.Constant(j, Z::kMwRow), z.Constant(i, Z::kVcRow),
-                            z.Constant(j, Z::kVcRow), z.Constant(i, Z::kOmegaRow), z.Constant(j, Z::kOmegaRow),
-                            z.Constant(i, Z::kTcRow), z.Constant(j, Z::kTcRow));
+    EstimateKijFromRows(&EstimatePengRobinsonKij, z, i, j, k, method);
 }
 
 }  // namespace

@@ -49,6 +49,38 @@ bool ThroughPureCompounds(TOVPropertyPackage& p, int n, std::vector<double>& sav
 
 // --- ln fugacities ----------------------------------------------------------
 
+void CubicLnPhiSum::BindLnPhi(TOVProperty* lnPhi)
+{
+    lnPhi_ = lnPhi;
+    pureSource_ = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
+}
+
+bool CubicLnPhiSum::ReadLnPhi(const double*& lnphi, const double*& x, int& n)
+{
+    if (package_ == nullptr || lnPhi_ == nullptr || values_.get() == nullptr) return false;
+    if (!RefreshStateStamps()) return false;
+    lnphi = lnPhi_->CalculateVector();
+    x = package_->GetComposition();
+    if (lnphi == nullptr || x == nullptr) return false;
+    n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), lnPhi_->GetCompoundArrayLength(),
+                  package_->GetStateArrayLength()});
+    return true;
+}
+
+bool CubicLnPhiSum::PureLnPhi(int i, double& v) const
+{
+    return pureSource_ != nullptr && package_ != nullptr && pureSource_->PureLnPhi(i, package_->GetPhaseType(), v);
+}
+
+bool CubicLnPhiSum::PureLnFug(int i, double& lnF)
+{
+    double v = 0.0;
+    if (!PureLnPhi(i, v)) return false;
+    // CalculateVector's sum with ln x_i = ln 1.
+    lnF = package_->GetLnPressure() + 0.0 + v;
+    return true;
+}
+
 CubicLnFug::CubicLnFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
     : CubicLnFug(package, name, family, family.ClassName("LnFugCoef"), family.ClassName(family.alphaSuffix))
 {
@@ -56,7 +88,7 @@ CubicLnFug::CubicLnFug(TOVPropertyPackage* package, const std::string& name, con
 
 CubicLnFug::CubicLnFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
                        std::string lnPhiClass, std::string alphaClass)
-    : TOVProperty(package, name), family_(family), lnPhiClass_(std::move(lnPhiClass)),
+    : CubicLnPhiSum(package, name), family_(family), lnPhiClass_(std::move(lnPhiClass)),
       alphaClass_(std::move(alphaClass))
 {
     lnFugDerivativesAvailable_ = 1;
@@ -68,27 +100,22 @@ void CubicLnFug::Bind()
 {
     if (bound_ != 0) return;
     if (package_ != nullptr) {
-        lnPhi_ = package_->GetPropertyByName(lnPhiClass_);
+        BindLnPhi(package_->GetPropertyByName(lnPhiClass_));
         zFactor_ = package_->GetPropertyByName(family_.ClassName("ZFactor"));
         alpha_ = package_->GetPropertyByName(alphaClass_);
         sqrtAcRow_ = package_->FindCompoundDoublePropIndex(family_.sqrtAcRow);
         bRow_ = package_->FindCompoundDoublePropIndex(family_.bRow);
     }
     kij_ = zFactor_ != nullptr ? zFactor_->GetMatrix() : nullptr;
-    pureSource_ = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     bound_ = 1;
 }
 
 double* CubicLnFug::CalculateVector()
 {
     double* out = values_.get();
-    if (lnPhi_ == nullptr || out == nullptr) return out;
-    if (!RefreshStateStamps()) return out;
-    const double* lnphi = lnPhi_->CalculateVector();
-    const double* x = package_->GetComposition();
-    if (lnphi == nullptr || x == nullptr) return out;
-    const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), lnPhi_->GetCompoundArrayLength(),
-                            package_->GetStateArrayLength()});
+    const double *lnphi = nullptr, *x = nullptr;
+    int n = 0;
+    if (!ReadLnPhi(lnphi, x, n)) return out;
     const double lnP = package_->GetLnPressure();
     for (int i = 0; i < n; ++i)
         out[i] = lnphi[i] == -12321.0 ? -12321.0 : lnP + (x[i] > 1e-38 ? std::log(x[i]) : kLnAbsentFraction) + lnphi[i];
@@ -98,8 +125,7 @@ double* CubicLnFug::CalculateVector()
 bool CubicLnFug::PureLnFug(int i, double& lnF)
 {
     double v = 0.0;
-    if (pureSource_ == nullptr || package_ == nullptr || !pureSource_->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
-    // CalculateVector's sum with ln x_i = ln 1.
+    if (!PureLnPhi(i, v)) return false;
     lnF = v == -12321.0 ? -12321.0 : package_->GetLnPressure() + 0.0 + v;
     return true;
 }

@@ -25,7 +25,32 @@ protected:
     ~CubicPureLnFugSource() = default;
 };
 
-class CubicLnFug : public TOVProperty, public CubicPureLnFugSource {
+// What a ln f class summed over a named ln phi class shares: the binding,
+// the read of ln phi and the composition at the package state, and the pure
+// entry ln P + ln 1 + ln phi_i through the ln phi's own.
+class CubicLnPhiSum : public TOVProperty, public CubicPureLnFugSource {
+public:
+    using TOVProperty::TOVProperty;
+    // False where the ln phi class has no pure entry.
+    bool PureLnFug(int i, double& lnF) override;
+
+protected:
+    void BindLnPhi(TOVProperty* lnPhi);
+    // ln phi and x at the package state and the count of compounds every
+    // array holds; false, leaving the values as they were, where the state
+    // or either array is missing.
+    bool ReadLnPhi(const double*& lnphi, const double*& x, int& n);
+    // The ln phi class's pure value of compound i at the package phase type.
+    bool PureLnPhi(int i, double& v) const;
+
+    TOVProperty* lnPhi_ = nullptr;
+
+private:
+    // lnPhi_ when it has the pure entry.
+    CubicPureLnPhiSource* pureSource_ = nullptr;
+};
+
+class CubicLnFug : public CubicLnPhiSum {
 public:
     CubicLnFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
     // A variant reading its ln phi from, and taking d sqrt(alpha)/dT of, the
@@ -96,9 +121,6 @@ private:
 
     const CubicFamilySpec& family_;
     std::string lnPhiClass_, alphaClass_;
-    TOVProperty* lnPhi_ = nullptr;
-    // lnPhi_ when it has the pure entry.
-    CubicPureLnPhiSource* pureSource_ = nullptr;
     TOVInteractionMatrix* kij_ = nullptr;
     CubicEOSWorkspace* workspace_ = nullptr;
     int workspaceCount_ = -1;

@@ -5,6 +5,7 @@
 
 #include "compounds/ChemicalFamilies.h"
 #include "foundation/numerics/SafeMath.h"
+#include "models/cubic/CubicZFactor.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/PropertyServices.h"
 
@@ -266,6 +267,12 @@ bool EstimateOneHydrocarbonKij(const std::string& familyI, const std::string& fa
     return true;
 }
 
+double EstimateKijArgonHydrocarbon(double boilingPoint, double density, std::string& method)
+{
+    method = "Halvorn Group Estimation Method for Argon / Hydrocarbon systems";
+    return 89.633 * std::pow(std::clamp(WatsonK(boilingPoint, density), 8.0, 19.6), -2.631);
+}
+
 double EstimateKijGao(double criticalTI, double criticalTJ, std::string& method)
 {
     method = "Gao et al. Method";
@@ -307,9 +314,7 @@ void EstimateFromFigures(const std::string& familyI, const std::string& familyJ,
         k0 = M > 170.33484 ? -0.0135 : 0.0311183 + 0.000134999 * M - 2.3313e-6 * M * M;
         method = "Halvorn Group Estimation Method for n-Propyl Mercaptan / Hydrocarbon systems";
     } else if (has("7440-37-1")) {
-        const double K = std::clamp(WatsonK(hcBoiling, hcDensity), 8.0, 19.6);
-        k0 = 89.633 * std::pow(K, -2.631);
-        method = "Halvorn Group Estimation Method for Argon / Hydrocarbon systems";
+        k0 = EstimateKijArgonHydrocarbon(hcBoiling, hcDensity, method);
     } else {
         method = kNoMethod;
     }
@@ -344,4 +349,15 @@ void EstimatePengRobinsonKij(const std::string& familyI, const std::string& fami
     EstimateKijFromPresentFigures(&EstimateFromFigures, familyI, familyJ, casI, casJ, method, k0, k1, k2, densityI,
                                   densityJ, boilingPointI, boilingPointJ, molecularWeightI, molecularWeightJ,
                                   criticalVolumeI, criticalVolumeJ, acentricI, acentricJ, criticalTI, criticalTJ);
+}
+
+void EstimateKijFromRows(PengRobinsonKijRule rule, const CubicZFactor& z, int i, int j, double k[3],
+                         std::string& method)
+{
+    using Z = CubicZFactor;
+    rule(z.Text(i, Z::kFamilyRow), z.Text(j, Z::kFamilyRow), z.Text(i, Z::kCasRow), z.Text(j, Z::kCasRow), method,
+         k[0], k[1], k[2], z.Constant(i, Z::kDensityRow), z.Constant(j, Z::kDensityRow), z.Constant(i, Z::kTbRow),
+         z.Constant(j, Z::kTbRow), z.Constant(i, Z::kMwRow), z.Constant(j, Z::kMwRow), z.Constant(i, Z::kVcRow),
+         z.Constant(j, Z::kVcRow), z.Constant(i, Z::kOmegaRow), z.Constant(j, Z::kOmegaRow),
+         z.Constant(i, Z::kTcRow), z.Constant(j, Z::kTcRow));
 }

@@ -38,13 +38,15 @@ void EstimateUnlessAFigureIsMissing(double* figures, int count, std::string& met
 }
 
 // A pair rule of the Peng-Robinson estimators: the method text and k0, k1, k2
-// from the two compounds' families, CAS numbers and figures.
-using PengRobinsonKijRule = void (*)(const std::string& familyI, const std::string& familyJ, const std::string& casI,
+// from the two compounds' families, CAS numbers and figures. The estimators
+// below are declared with this type.
+using PengRobinsonKijEstimate = void(const std::string& familyI, const std::string& familyJ, const std::string& casI,
                                      const std::string& casJ, std::string& method, double& k0, double& k1,
                                      double& k2, double densityI, double densityJ, double boilingPointI,
                                      double boilingPointJ, double molecularWeightI, double molecularWeightJ,
                                      double criticalVolumeI, double criticalVolumeJ, double acentricI,
                                      double acentricJ, double criticalTI, double criticalTJ);
+using PengRobinsonKijRule = PengRobinsonKijEstimate*;
 
 // The rule through EstimateUnlessAFigureIsMissing over its twelve figures.
 void EstimateKijFromPresentFigures(PengRobinsonKijRule rule, const std::string& familyI, const std::string& familyJ,
@@ -54,12 +56,14 @@ void EstimateKijFromPresentFigures(PengRobinsonKijRule rule, const std::string& 
                                    double criticalVolumeI, double criticalVolumeJ, double acentricI,
                                    double acentricJ, double criticalTI, double criticalTJ);
 
-void EstimatePengRobinsonKij(const std::string& familyI, const std::string& familyJ, const std::string& casI,
-                             const std::string& casJ, std::string& method, double& k0, double& k1, double& k2,
-                             double densityI, double densityJ, double boilingPointI, double boilingPointJ,
-                             double molecularWeightI, double molecularWeightJ, double criticalVolumeI,
-                             double criticalVolumeJ, double acentricI, double acentricJ, double criticalTI,
-                             double criticalTJ);
+class CubicZFactor;
+
+// The rule for the pair (i, j) of z's compounds, read from its constant rows,
+// into k[0], k[1], k[2].
+void EstimateKijFromRows(PengRobinsonKijRule rule, const CubicZFactor& z, int i, int j, double k[3],
+                         std::string& method);
+
+PengRobinsonKijEstimate EstimatePengRobinsonKij;
 
 double EstimateKijNishiumiAraiTakeuchi(const std::string& familyI, const std::string& familyJ,
                                        const std::string& casI, const std::string& casJ, std::string& method,
@@ -79,6 +83,10 @@ bool EstimateOneHydrocarbonKij(const std::string& familyI, const std::string& fa
                                double molecularWeightI, double molecularWeightJ, double criticalVolumeI,
                                double criticalVolumeJ, double acentricI, double acentricJ, double criticalTI,
                                double criticalTJ);
+
+// The argon row from the hydrocarbon's boiling point and density (its Watson
+// factor held to 8..19.6).
+double EstimateKijArgonHydrocarbon(double boilingPoint, double density, std::string& method);
 
 // 1 - (2 sqrt(Tc_i Tc_j) / (Tc_i + Tc_j))^0.27 for two hydrocarbons, "Gao et al. Method".
 double EstimateKijGao(double criticalTI, double criticalTJ, std::string& method);

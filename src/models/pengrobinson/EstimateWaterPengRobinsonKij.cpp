@@ -1,6 +1,5 @@
 #include "models/pengrobinson/EstimateWaterPengRobinsonKij.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "models/pengrobinson/EstimatePengRobinsonKij.h"
@@ -31,72 +30,30 @@ void EstimateWaterKijFromFigures(const std::string& familyI, const std::string& 
         return;
     }
     if (hcI != hcJ) {
-        const double density = hcI ? densityI : densityJ;
-        const double tb = hcI ? boilingPointI : boilingPointJ;
-        const double mw = hcI ? molecularWeightI : molecularWeightJ;
-        const double K = std::cbrt(1.8 * tb) / (density / 999.022);
-        const bool aromatic = tov::IsAromaticFamily(familyI) || tov::IsAromaticFamily(familyJ);
-        const bool naphthene = tov::IsNaphtheneFamily(familyI) || tov::IsNaphtheneFamily(familyJ);
-        const auto nat = [&] {
-            return EstimateKijNishiumiAraiTakeuchi(familyI, familyJ, casI, casJ, method, molecularWeightI,
-                                                   molecularWeightJ, criticalVolumeI, criticalVolumeJ, acentricI,
-                                                   acentricJ);
-        };
-        const auto wbw = [&] {
-            return EstimateKijWonBaltatuWalker(familyI, casI, casJ, method, densityI, densityJ, boilingPointI,
-                                               boilingPointJ, criticalTI, criticalTJ);
-        };
-        if (is(GetKnownCompoundCAS(4)) || is(GetKnownCompoundCAS(12))) {
-            k0 = nat();
-            return;
-        }
-        if (is(GetKnownCompoundCAS(5)) || is(GetKnownCompoundCAS(25)) || is("107-03-9") || is("75-08-1") ||
-            is("75-33-2") || is("75-66-1") || is("75-18-3") || is(GetKnownCompoundCAS(24))) {
-            k0 = wbw();
-            return;
-        }
-        if (is(GetKnownCompoundCAS(0))) {
-            k0 = 0.0435176 * std::min(K, 15.0) - 0.0968428;
-            method = "Standard Water-Hydrocarbon";
-            return;
-        }
+        // The family's own rows come first: hydrogen takes no k, every sulfur
+        // compound the Won-Baltatu-Walker estimate, mercury its own row and
+        // HF none; the rest are the standard rows for one hydrocarbon.
         if (is(GetKnownCompoundCAS(1))) {
             method = "Standard Hydrogen-Hydrocarbon";
             return;
         }
-        if (is(GetKnownCompoundCAS(26))) {
-            k0 = aromatic ? -0.015 : naphthene ? 0.22 : 0.097;
-            method = "Halvorn Group Estimation Method for EG / Hydrocarbon systems";
-            return;
-        }
-        if (is(GetKnownCompoundCAS(27))) {
-            k0 = aromatic ? 0.021 : 0.134;
-            method = "Halvorn Group Estimation Method for DEG / Hydrocarbon systems";
-            return;
-        }
-        if (is(GetKnownCompoundCAS(28))) {
-            k0 = aromatic ? 0.056 : mw < 86.17536 ? 0.2226 - 0.0018 * mw : 0.067484352;
-            method = "Halvorn Group Estimation Method for TEG / Hydrocarbon systems";
-            return;
-        }
-        if (is(GetKnownCompoundCAS(2))) {
-            method = "Standard Helium-Hydrocarbon";
-            return;
-        }
-        if (is(GetKnownCompoundCAS(6))) {
-            k0 = aromatic ? 0.149822 : naphthene ? 0.299029 : 0.307138;
-            method = "Halvorn Group Estimation Method for Methanol / Hydrocarbon systems";
+        if (is("107-03-9") || is("75-08-1") || is("75-33-2") || is("75-66-1") || is("75-18-3")) {
+            k0 = EstimateKijWonBaltatuWalker(familyI, casI, casJ, method, densityI, densityJ, boilingPointI,
+                                             boilingPointJ, criticalTI, criticalTJ);
             return;
         }
         if (is("7439-97-6")) {
-            k0 = 0.9909 - 0.2177 * std::log(mw);
+            k0 = 0.9909 - 0.2177 * std::log(hcI ? molecularWeightI : molecularWeightJ);
             method = "Halvorn Group Estimation Method for Mercury / Hydrocarbon systems";
             return;
         }
+        if (!is("7664-39-3") &&
+            EstimateOneHydrocarbonKij(familyI, familyJ, casI, casJ, method, k0, k1, k2, densityI, densityJ,
+                                      boilingPointI, boilingPointJ, molecularWeightI, molecularWeightJ,
+                                      criticalVolumeI, criticalVolumeJ, acentricI, acentricJ, criticalTI, criticalTJ))
+            return;
         if (is("7440-37-1")) {
-            const double Kp = std::clamp(K, 8.0, 19.6);
-            k0 = 89.633 * std::pow(Kp, -2.631);
-            method = "Halvorn Group Estimation Method for Argon / Hydrocarbon systems";
+            k0 = EstimateKijArgonHydrocarbon(hcI ? boilingPointI : boilingPointJ, hcI ? densityI : densityJ, method);
             return;
         }
     }

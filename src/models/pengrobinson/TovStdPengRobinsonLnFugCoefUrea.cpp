@@ -114,34 +114,20 @@ double* TovStdPengRobinsonLnFugCoefUrea::CalculateVector()
 void TovStdPengRobinsonLnFugUrea::Bind()
 {
     if (bound_ != 0) return;
-    lnPhi_ = StandardPengRobinsonLnPhi(package_);
-    pureSource_ = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
+    BindLnPhi(StandardPengRobinsonLnPhi(package_));
     bound_ = 1;
 }
 
 double* TovStdPengRobinsonLnFugUrea::CalculateVector()
 {
     double* out = values_.get();
-    if (package_ == nullptr || lnPhi_ == nullptr || out == nullptr) return out;
-    if (!RefreshStateStamps()) return out;
-    const double* lnphi = lnPhi_->CalculateVector();
-    const double* x = package_->GetComposition();
-    if (lnphi == nullptr || x == nullptr) return out;
-    const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), lnPhi_->GetCompoundArrayLength(),
-                            package_->GetStateArrayLength()});
+    const double *lnphi = nullptr, *x = nullptr;
+    int n = 0;
+    if (!ReadLnPhi(lnphi, x, n)) return out;
     const double lnP = package_->GetLnPressure();
     // An absent compound takes the floor of every other fugacity class.
     for (int i = 0; i < n; ++i) out[i] = x[i] > 0.0 ? lnP + std::log(x[i]) + lnphi[i] : kLnAbsentFraction;
     return out;
-}
-
-bool TovStdPengRobinsonLnFugUrea::PureLnFug(int i, double& lnF)
-{
-    double v = 0.0;
-    if (pureSource_ == nullptr || package_ == nullptr || !pureSource_->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
-    // CalculateVector's sum with ln x_i = ln 1.
-    lnF = package_->GetLnPressure() + 0.0 + v;
-    return true;
 }
 
 // --- enthalpy -------------------------------------------------------------------

@@ -46,17 +46,11 @@ private:
 };
 
 // ln P + ln x_i + ln phi_i with the standard ln phi; ln 1e-38 for x_i <= 0.
-class TovStdPengRobinsonLnFugUrea : public TOVProperty, public CubicPureLnFugSource {
+class TovStdPengRobinsonLnFugUrea : public CubicLnPhiSum {
 public:
-    using TOVProperty::TOVProperty;
+    using CubicLnPhiSum::CubicLnPhiSum;
     void Bind() override;
     double* CalculateVector() override;
-    // Through the standard ln phi's pure entry.
-    bool PureLnFug(int i, double& lnF) override;
-
-private:
-    TOVProperty* lnPhi_ = nullptr;
-    CubicPureLnPhiSource* pureSource_ = nullptr;
 };
 
 class TovStdPengRobinsonLnActCoefUrea : public CubicLnActCoef {

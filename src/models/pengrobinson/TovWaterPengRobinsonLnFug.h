@@ -8,17 +8,11 @@
 #include "properties/framework/TOVProperty.h"
 
 // ln f_i = ln P + ln x_i + ln phi_i (kPa); x_i <= 1e-38 counts as ln 1e-38.
-class TovWaterPengRobinsonLnFug : public TOVProperty, public CubicPureLnFugSource {
+class TovWaterPengRobinsonLnFug : public CubicLnPhiSum {
 public:
-    using TOVProperty::TOVProperty;
+    using CubicLnPhiSum::CubicLnPhiSum;
     void Bind() override;
     double* CalculateVector() override;
-    // Through the family ln phi's pure entry.
-    bool PureLnFug(int i, double& lnF) override;
-
-private:
-    TOVProperty* lnPhi_ = nullptr;
-    CubicPureLnPhiSource* pureSource_ = nullptr;
 };
 
 // ln gamma_i = ln phi_i(mixture) - ln phi_i(pure i). Throws KYRException

@@ -6,6 +6,7 @@
 
 #include "foundation/KYRException.h"
 #include "models/cubic/SpecialCompoundScan.h"
+#include "models/pengrobinson/EstimatePengRobinsonKij.h"
 #include "models/pengrobinson/EstimateWaterPengRobinsonKij.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
@@ -67,14 +68,7 @@ N MethanolF(const N& T)
 
 void EstimateWaterPair(const CubicZFactor& z, int i, int j, double k[3], std::string& method)
 {
-    EstimateWaterPengRobinsonKij(z.Text(i, WaterZ::kFamilyRow), z.Text(j, WaterZ::kFamilyRow),
-                                 z.Text(i, WaterZ::kCasRow), z.Text(j, WaterZ::kCasRow), method, k[0], k[1], k[2],
-                                 z.Constant(i, WaterZ::kDensityRow), z.Constant(j, WaterZ::kDensityRow),
-                                 z.Constant(i, WaterZ::kTbRow), z.Constant(j, WaterZ::kTbRow),
-                                 z.Constant(i, WaterZ::kMwRow), z.Constant(j, WaterZ::kMwRow),
-                                 z.Constant(i, WaterZ::kVcRow), z.Constant(j, WaterZ::kVcRow),
-                                 z.Constant(i, WaterZ::kOmegaRow), z.Constant(j, WaterZ::kOmegaRow),
-                                 z.Constant(i, WaterZ::kTcRow), z.Constant(j, WaterZ::kTcRow));
+    EstimateKijFromRows(&EstimateWaterPengRobinsonKij, z, i, j, k, method);
 }
 
 const CubicStatePairRules kWaterPairRules{

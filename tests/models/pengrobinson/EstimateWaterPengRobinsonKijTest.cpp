@@ -74,6 +74,8 @@ TEST(EstimateWaterPengRobinsonKij, RowsOfTheTable)
          "Halvorn Group Estimation Method for EG / Hydrocarbon systems"},
         {"mercury", Hydrocarbon(100.0), Named("7439-97-6"), 0.9909 - 0.2177 * std::log(100.0), 0.0,
          "Halvorn Group Estimation Method for Mercury / Hydrocarbon systems"},
+        {"HF has no row", Named("7664-39-3"), Hydrocarbon(), 0.0, 0.0,
+         "Set to zero by default - no available estimation method."},
         {"water/methanol", Named("7732-18-5"), Named("67-56-1"), 0.0, 0.0,
          "Set to zero by default - no available estimation method."},
         {"unknown family is no hydrocarbon", Hydrocarbon(100.0, 12.0, "Unknown"), Named("7732-18-5"), 0.0, 0.0,
@@ -91,7 +93,7 @@ TEST(EstimateWaterPengRobinsonKij, RowsOfTheTable)
 TEST(EstimateWaterPengRobinsonKij, SulfurCompoundsTakeTheWonBaltatuWalkerEstimate)
 {
     const Side hc = Hydrocarbon();
-    for (const char* cas : {"75-08-1", "7783-06-4", "74-93-1", "75-18-3", "75-15-0"}) {
+    for (const char* cas : {"75-08-1", "107-03-9", "7783-06-4", "74-93-1", "75-18-3", "75-15-0"}) {
         const Side s = Named(cas);
         std::string method;
         const double expected = EstimateKijWonBaltatuWalker(s.family, s.cas, hc.cas, method, s.density, hc.density,

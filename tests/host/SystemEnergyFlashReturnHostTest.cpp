@@ -354,6 +354,16 @@ const ReturnCase kPtStateOffTheIsobar[] = {
      {0.319644, 0.155876, 0.52448},
      121.4104698,
      622.096},
+    // Three phases that meet H 12 K above the PT result (a hydrogen gas, a
+    // butanol and a sulfur liquid) where the PT flash at that temperature
+    // finds two of lower Gibbs energy (2.9546 against 3.0068 RT): the reacting
+    // package's stability test iterates no trial, so the PH flash took them.
+    {"HydrogenOverButanolAndSulfurAtFiftySevenMegapascals",
+     "Urea40",
+     {"Hydrogen", "Nitrogen", "Ethylene Glycol", "Water", "1-Butanol", "Sulfur"},
+     {0.0753222, 0.138044, 0.0756982, 0.0634663, 0.324916, 0.322554},
+     407.3869525,
+     57011.2},
     // A liquid of CO2, propanol and a little NH3 beside a CO vapour: below
     // 194.2 K its carbamate extent left its bracket and fell to half, the
     // split's H by 2.2 MJ/kmol; the PH flash came back at 207.6 K.

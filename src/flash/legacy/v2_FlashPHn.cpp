@@ -6,6 +6,7 @@
 
 #include "flash/BisectionPHn.h"
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashFluid.h"
 #include "flash/FlashNumberText.h"
 #include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
@@ -15,6 +16,7 @@
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
+#include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_FLASH_CLASS(v2_FlashPHn, v2_FlashPHn::kClassId);
 
@@ -93,7 +95,8 @@ int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
     // slowly when H was met (near a critical point the substitution would
     // need hundreds of steps to reach the PT flash's gaps), or had just grown.
     if (code == kFlashOk && depth_ == 1 && backupUsed_ == 0 && BackupFlash() != nullptr &&
-        (slowGaps_ || !ResultProblem(fluid, FlashResultSpec{}).empty() || OnePhaseUndercuts(fluid))) {
+        (slowGaps_ || !ResultProblem(fluid, FlashResultSpec{}).empty() || OnePhaseUndercuts(fluid) ||
+         ReactingPTUndercuts(fluid))) {
         if (debug_) Logger::Write("\n\n ***** PH flash: no equilibrium, try backup flash ****\n\n", logger_, kLogDebug);
         code = RunWithLentLogLevel(BackupFlash(), fluid, 0);
         backupUsed_ = 1;
@@ -150,6 +153,41 @@ bool v2_FlashPHn::OnePhaseUndercuts(FlashFluid& fluid)
         if (usable && g < before - kGibbsMargin) return true;
     }
     return false;
+}
+
+bool v2_FlashPHn::ReactingPTUndercuts(FlashFluid& fluid)
+{
+    FlashPkgAccess* access = PkgAccess();
+    const TOVPropertyPackage* package = access != nullptr ? access->GetPackage() : nullptr;
+    BasicFlashObject* pt = bisection_ != nullptr ? bisection_->PTHelper() : nullptr;
+    if (package == nullptr || !package->IsReactingSystem() || pt == nullptr || z_ == nullptr) return false;
+    const FlashPhase* at = nullptr;
+    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount() && at == nullptr; ++slot) {
+        const FlashPhase* phase = fluid.Phase(slot);
+        if (phase != nullptr && phase->IsPresent() && phase->Fraction() > 0.0) at = phase;
+    }
+    const double before = FluidGibbsPerRT(fluid, *access, z_, n_);
+    if (at == nullptr || before == kNotSetValue) return false;
+    const double P = at->Pressure(), T = at->Temperature();
+    if (!keptResult_ || keptResult_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
+        keptResult_->OtherSlotCount() != fluid.OtherSlotCount() ||
+        keptResult_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
+        keptResult_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
+    keptResult_->CopyFrom(fluid);
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    feed->SetPressure(P);
+    feed->SetTemperature(T);
+    double after = kNotSetValue;
+    try {
+        if (pt->Flash(fluid, 0) == kFlashOk) after = FluidGibbsPerRT(fluid, *access, z_, n_);
+    } catch (...) {
+        after = kNotSetValue;
+    }
+    fluid.CopyFrom(*keptResult_);
+    if (debug_)
+        Logger::Write("Gibbs of the result " + Num(before) + ", of the PT flash there " + Num(after), logger_,
+                      kLogDebug);
+    return after != kNotSetValue && after < before - kGibbsMargin;
 }
 
 int v2_FlashPHn::Initialize(int* initFlag)

@@ -38,6 +38,10 @@ private:
     // Whether the feed as one vapour or one liquid at a split result's
     // (P, T) has a lower Gibbs energy than the split.
     bool OnePhaseUndercuts(FlashFluid& fluid);
+    // Whether, in a package whose stability test iterates no trial (a
+    // reacting one), the PT flash at the split result's (P, T) answers a
+    // lower Gibbs energy; the result is left as it was.
+    bool ReactingPTUndercuts(FlashFluid& fluid);
     // Phases of the split with a fraction above 0.
     int PresentPhaseCount() const;
 
@@ -48,4 +52,5 @@ private:
     // slowly, or had grown in the last step: the split is not yet the PT
     // flash's at that temperature.
     bool slowGaps_ = false;
+    std::unique_ptr<FlashFluid> keptResult_;
 };

@@ -70,16 +70,24 @@ void CubicZReader::Bind()
 
 CubicZReader::State CubicZReader::Read()
 {
+    if (zFactor_ == nullptr) return State{};
+    const double Z = zFactor_->CalculateScalar();
+    return MakeState(Z, zFactor_->NamedValue(CubicZFactor::kAMix), zFactor_->NamedValue(CubicZFactor::kBMix),
+                     zFactor_->NamedValue(CubicZFactor::kAStar), zFactor_->NamedValue(CubicZFactor::kBStar),
+                     tov::CompositionScale(family_, *package_), package_->GetTemperature(), package_->GetPressure());
+}
+
+CubicZReader::State CubicZReader::MakeState(double Z, double amix, double bmix, double A, double B, double E,
+                                            double T, double P)
+{
     State s;
-    if (zFactor_ == nullptr) return s;
-    s.Z = zFactor_->CalculateScalar();
-    const double E = tov::CompositionScale(family_, *package_);
-    s.a = zFactor_->NamedValue(CubicZFactor::kAMix) / (E * E);
-    s.b = zFactor_->NamedValue(CubicZFactor::kBMix) / E;
-    s.A = zFactor_->NamedValue(CubicZFactor::kAStar);
-    s.B = zFactor_->NamedValue(CubicZFactor::kBStar);
-    s.T = package_->GetTemperature();
-    s.P = package_->GetPressure();
+    s.Z = Z;
+    s.a = amix / (E * E);
+    s.b = bmix / E;
+    s.A = A;
+    s.B = B;
+    s.T = T;
+    s.P = P;
     s.V = tov::kCubicR * s.T * s.Z / s.P;
     s.valid = s.P > 0.0 && s.T > 0.0 && s.Z > s.B && s.V > s.b;
     return s;
@@ -98,13 +106,23 @@ double CubicdPdVt::CalculateScalar()
 {
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
-    const State s = Read();
+    return scalarResult_ = Value(Read());
+}
+
+double CubicdPdVt::PureValue(const CubicZFactor::PureCompound& p, double T, double P) const
+{
+    // The unit composition sums to 1 whatever the family's scaling.
+    return Value(MakeState(p.Z, p.amix, p.bmix, p.A, p.B, 1.0, T, P));
+}
+
+double CubicdPdVt::Value(const State& s) const
+{
     if (family_.cappedDPdV) {
-        if (s.Z == -12321.0) return scalarResult_ = -12321.0;
-        return scalarResult_ = tov::CappedCubicdPdV(s.a, s.b, s.V, s.T, family_.u, family_.w);
+        if (s.Z == -12321.0) return -12321.0;
+        return tov::CappedCubicdPdV(s.a, s.b, s.V, s.T, family_.u, family_.w);
     }
-    if (!s.valid) return scalarResult_ = -12321.0;
-    return scalarResult_ = tov::CubicdPdV(s.a, s.b, s.V, s.T, family_.u, family_.w);
+    if (!s.valid) return -12321.0;
+    return tov::CubicdPdV(s.a, s.b, s.V, s.T, family_.u, family_.w);
 }
 
 double CubicIsothermalCompressibility::CalculateScalar()

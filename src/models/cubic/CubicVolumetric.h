@@ -7,9 +7,8 @@
 #include <utility>
 
 #include "models/cubic/CubicFamily.h"
+#include "models/cubic/CubicZFactor.h"
 #include "properties/framework/TOVProperty.h"
-
-class CubicZFactor;
 
 // V = Z R T / P in m3/kmol, plus sum x_i c_i for a family with a volume
 // translation (in its own class when the family says so).
@@ -59,6 +58,8 @@ protected:
     };
     // Z and the per-kmol mixture parameters at the package state.
     State Read();
+    // The same of root Z of mixture parameters scaled by composition sum E.
+    static State MakeState(double Z, double amix, double bmix, double A, double B, double E, double T, double P);
     double ZDerivative(const State& s, double dA, double dB) const;
 
     const CubicFamilySpec& family_;
@@ -70,6 +71,13 @@ class CubicdPdVt : public CubicZReader {
 public:
     using CubicZReader::CubicZReader;
     double CalculateScalar() override;
+    // CalculateScalar's value for a pure compound of this object's Z factor
+    // at T and P (its PureCompound), the package state left alone.
+    double PureValue(const CubicZFactor::PureCompound& p, double T, double P) const;
+    const CubicZFactor* ZFactor() const { return zFactor_; }
+
+private:
+    double Value(const State& s) const;
 };
 
 // -(1/V)(dV/dP)_T = 1/P - (dZ/dP)_T / Z, in 1/kPa.

@@ -46,4 +46,18 @@ private:
     int phase_ = 0;
 };
 
+// Puts the package's temperature back when it goes out of scope, for fits
+// that move only the temperature and pass the rest of the state by argument.
+class TemperatureRestorer {
+public:
+    explicit TemperatureRestorer(TOVPropertyPackage& package) : package_(package), T_(package.GetTemperature()) {}
+    TemperatureRestorer(const TemperatureRestorer&) = delete;
+    TemperatureRestorer& operator=(const TemperatureRestorer&) = delete;
+    ~TemperatureRestorer() { package_.SetTemperature(T_); }
+
+private:
+    TOVPropertyPackage& package_;
+    double T_;
+};
+
 }  // namespace tov

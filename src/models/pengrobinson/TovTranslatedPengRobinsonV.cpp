@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "foundation/BoundedExp.h"
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
+#include "models/cubic/CubicVolumetric.h"
+#include "models/cubic/CubicZFactor.h"
 #include "models/pengrobinson/PackageStateGuard.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
+#include "models/transport/TovRackettVolume.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -153,18 +157,28 @@ void TOVPRPenelouxMathias::Prepare()
     vcEos_.assign(sz, 0.0);
     kind_.assign(sz, kOrdinary);
     {
-        tov::PackageStateGuard guard(package_, saved_);
-        package_->SetPressure(kPenelouxReferencePressure);
-        package_->SetPhaseType(kLiquidPhaseType);
+        // Only the temperature moves: each compound's reference volume, Z and
+        // dP/dV come from pure entries by argument where every one has them.
+        tov::TemperatureRestorer restoreT(*package_);
+        std::optional<tov::PackageStateGuard> excursion;
         for (int i = 0; i < n; ++i) {
             const double tb = package_->CompoundDoubleValue(i, tbRow_);
             const double Ti = tb < kPenelouxReferenceTemperatureCap ? tb : kPenelouxReferenceTemperatureCap;
             package_->SetTemperature(Ti);
-            package_->SetComposition(UnitVector(package_, unit_, i));
-            const double vr = Scalar(package_, rackett_);
-            const double Zv = Scalar(package_, z_);
+            double vr = 0.0, Zv = 0.0, dpdv = 0.0;
+            if (!PureReference(i, vr, Zv, dpdv)) {
+                // A rule without a pure entry: compound i at the unit composition.
+                if (!excursion) {
+                    excursion.emplace(package_, saved_);
+                    package_->SetPressure(kPenelouxReferencePressure);
+                    package_->SetPhaseType(kLiquidPhaseType);
+                }
+                package_->SetComposition(UnitVector(package_, unit_, i));
+                vr = Scalar(package_, rackett_);
+                Zv = Scalar(package_, z_);
+                dpdv = Scalar(package_, dPdV_);
+            }
             const double V = Zv * kGasConstant * Ti / kPenelouxReferencePressure;
-            const double dpdv = Scalar(package_, dPdV_);
             const double delta = 0.41 / (0.41 - dpdv * V * V / (kGasConstant * Ti));
             const double Tc = package_->CompoundDoubleValue(i, tcRow_);
             const double Pc = package_->CompoundDoubleValue(i, pcRow_);
@@ -197,6 +211,25 @@ void TOVPRPenelouxMathias::Prepare()
         });
     }
     prepared_ = true;
+}
+
+bool TOVPRPenelouxMathias::PureReference(int i, double& vr, double& Zv, double& dpdv)
+{
+    // The temperature as the package holds it (a missing boiling point is
+    // stored as the smallest state).
+    const double T = package_->GetTemperature();
+    auto* rackett = dynamic_cast<TovRackettVolume*>(package_->GetPropertyAt(rackett_));
+    auto* z = dynamic_cast<CubicZFactor*>(package_->GetPropertyAt(z_));
+    const auto* dPdV = dynamic_cast<const CubicdPdVt*>(package_->GetPropertyAt(dPdV_));
+    const int count = std::max(package_->GetStateArrayLength(), package_->GetCompoundCount());
+    CubicZFactor::PureCompound p;
+    if (rackett == nullptr || z == nullptr || dPdV == nullptr || dPdV->ZFactor() != z || i >= count ||
+        !z->EvaluatePureCompound(i, kPenelouxReferencePressure, kLiquidPhaseType, p))
+        return false;
+    vr = rackett->VolumeAt(UnitVector(package_, unit_, i), T, kPenelouxReferencePressure, kLiquidPhaseType);
+    Zv = p.Z;
+    dpdv = dPdV->PureValue(p, T, kPenelouxReferencePressure);
+    return true;
 }
 
 double TOVPRPenelouxMathias::CalculateScalar()

@@ -53,6 +53,11 @@ public:
 
 private:
     void Changed();
+    // Compound i's Rackett volume, liquid Z and dP/dV at the package
+    // temperature and the reference pressure through the partners' pure
+    // entries, the composition, pressure and phase type of the package left
+    // alone; false where one has none.
+    bool PureReference(int i, double& vr, double& Zv, double& dpdv);
     enum Kind : char { kOrdinary, kWater, kEG, kDEG, kTEG };
 
     int mRow_ = kNotFound, tcRow_ = kNotFound, pcRow_ = kNotFound, vcRow_ = kNotFound, tbRow_ = kNotFound,

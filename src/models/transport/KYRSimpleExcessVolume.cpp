@@ -38,20 +38,24 @@ void KYRSimpleExcessVolume::OnCompoundAdded(int)
 double KYRSimpleExcessVolume::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
+    scalarResult_ = package_ != nullptr ? ExcessAt(package_->GetComposition(), package_->GetTemperature()) : 0.0;
+    return scalarResult_;
+}
+
+double KYRSimpleExcessVolume::ExcessAt(const double* x, double T) const
+{
     double sum = 0.0;
     // Without a two-pane matrix there are no parameters: no excess volume.
-    if (matrix_ != nullptr && matrix_->GetMatrixCount() >= 2 && package_ != nullptr) {
+    if (matrix_ != nullptr && matrix_->GetMatrixCount() >= 2 && package_ != nullptr && x != nullptr) {
         const int n = std::min(tov::StateCompoundCount(package_), matrix_->GetCompoundCount());
-        const double T = package_->GetTemperature();
         for (int i = 0; i < n; ++i) {
-            const double xi = tov::MoleFraction(package_, i);
+            const double xi = x[i];
             for (int j = 0; j < n; ++j) {
                 const double a = matrix_->GetValue(0, i, j);
                 const double b = matrix_->GetValue(1, i, j);
-                sum += xi * tov::MoleFraction(package_, j) * (a + b / T);
+                sum += xi * x[j] * (a + b / T);
             }
         }
     }
-    scalarResult_ = sum;
     return sum;
 }

@@ -15,4 +15,7 @@ public:
     // Default"); pairs the user set stay.
     void OnCompoundAdded(int index) override;
     double CalculateScalar() override;
+    // The value at composition x (one value per compound of the package
+    // state) and T, the package state left alone.
+    double ExcessAt(const double* x, double T) const;
 };

@@ -48,7 +48,7 @@ void TovRackettVolume::Bind()
         "MolecularWeight",       "CriticalTemperature",   "CriticalPressure",      "AcentricFactor"};
     for (int r = 0; r < kRowCount; ++r) rows_[r] = tov::DoubleRow(package_, names[r]);
     casRow_ = tov::StringRow(package_, "CASN");
-    excessVolume_ = package_->GetPropertyByName("KYRSimpleExcessVolume");
+    excessVolume_ = dynamic_cast<KYRSimpleExcessVolume*>(package_->GetPropertyByName("KYRSimpleExcessVolume"));
     waterIndex_ = kMissingIndex;
     // Bound only once a compound arrives, so later binding passes still see
     // an excess-volume property appended after this one.
@@ -105,12 +105,11 @@ bool TovRackettVolume::HasPureConstants(int i) const
     return i == waterIndex_ ? waterConstants_.Has(*package_, i) : rackettConstants_.Has(*package_, i);
 }
 
-bool TovRackettVolume::PureConstantsPresent(int n)
+bool TovRackettVolume::PureConstantsPresent(const double* x, int n)
 {
-    const double* x = package_->GetComposition();
     if (rackettConstants_.FirstLacking(*package_, x, n) < 0) return true;
     for (int i = 0; i < n; ++i) {
-        if (tov::MoleFraction(package_, i) <= kRackettPresentFraction || HasPureConstants(i)) continue;
+        if (x[i] <= kRackettPresentFraction || HasPureConstants(i)) continue;
         RequiredConstants& lacking = i == waterIndex_ ? waterConstants_ : rackettConstants_;
         package_->NoteModelFailure(lacking.LackingText(*package_, i, Name()));
         return false;
@@ -120,11 +119,16 @@ bool TovRackettVolume::PureConstantsPresent(int n)
 
 double TovRackettVolume::PureDensity(int i, double T) const
 {
+    return PureDensity(i, T, package_ != nullptr ? package_->GetPhaseType() : 0);
+}
+
+double TovRackettVolume::PureDensity(int i, double T, int phaseType) const
+{
     if (i < 0 || i >= static_cast<int>(tc_.size()) || !HasPureConstants(i)) return kUndefinedValue;
     const size_t k = static_cast<size_t>(i);
     const double Teff = std::min(T, tc_[k] - kTcMargin);
     if (i == waterIndex_) {
-        if (package_ != nullptr && package_->GetPhaseType() == 1) return WaterSatLiquidDensity(Teff, water_);
+        if (phaseType == 1) return WaterSatLiquidDensity(Teff, water_);
         return kWaterGasDensityT / Teff;
     }
     return a_[k] * std::pow(b_[k], -std::pow(1.0 - Teff / tc_[k], n_[k]));
@@ -132,32 +136,40 @@ double TovRackettVolume::PureDensity(int i, double T) const
 
 double TovRackettVolume::PureVolume(int i, double T) const
 {
+    return PureVolume(i, T, package_ != nullptr ? package_->GetPhaseType() : 0);
+}
+
+double TovRackettVolume::PureVolume(int i, double T, int phaseType) const
+{
     if (i < 0 || i >= static_cast<int>(mw_.size())) return kUndefinedValue;
-    const double rho = PureDensity(i, T);
+    const double rho = PureDensity(i, T, phaseType);
     return rho == kUndefinedValue ? kUndefinedValue : mw_[static_cast<size_t>(i)] / rho;
 }
 
 double TovRackettVolume::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
-    const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(mw_.size()));
     if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
+    return scalarResult_ = VolumeAt(package_->GetComposition(), package_->GetTemperature(),
+                                    package_->GetPressure(), package_->GetPhaseType());
+}
+
+double TovRackettVolume::VolumeAt(const double* x, double T, double P, int phaseType)
+{
+    if (package_ == nullptr) return kUndefinedValue;
+    // Without a composition the count is 0 and no entry of x is read.
+    const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(mw_.size()));
     // The COSTALD correction mixes every present compound's critical
     // constants; without one the volume has no value, not a guessed one.
-    if (!PureConstantsPresent(n) ||
-        !costaldConstants_.Check(*package_, package_->GetComposition(), n, Name()))
-        return scalarResult_ = kUndefinedValue;
-    const double T = package_->GetTemperature();
-    const double P = package_->GetPressure();
+    if (!PureConstantsPresent(x, n) || !costaldConstants_.Check(*package_, x, n, Name())) return kUndefinedValue;
     double Vid = 0.0, Tcm = 0.0, Pcm = 0.0, wm = 0.0;
     for (int i = 0; i < n; ++i) {
-        const double x = tov::MoleFraction(package_, i);
-        Vid += x * PureVolume(i, T);
-        Tcm += x * tov::CompoundValue(package_, i, rows_[kTc]);
-        Pcm += x * tov::CompoundValue(package_, i, rows_[kPc]);
-        wm += x * tov::CompoundValue(package_, i, rows_[kOmega]);
+        Vid += x[i] * PureVolume(i, T, phaseType);
+        Tcm += x[i] * tov::CompoundValue(package_, i, rows_[kTc]);
+        Pcm += x[i] * tov::CompoundValue(package_, i, rows_[kPc]);
+        wm += x[i] * tov::CompoundValue(package_, i, rows_[kOmega]);
     }
-    const double Vex = excessVolume_ != nullptr ? excessVolume_->CalculateScalar() : 0.0;
+    const double Vex = excessVolume_ != nullptr ? excessVolume_->ExcessAt(x, T) : 0.0;
     double d = 1.0;
     const double B = CostaldB(T, Tcm, Pcm, wm);
     if (B != kUndefinedValue) {
@@ -165,8 +177,7 @@ double TovRackettVolume::CalculateScalar()
         if ((P + B) * (Psat + B) > 0.0) d = 1.0 - (0.0861488 + 0.0344483 * wm) * std::log((P + B) / (Psat + B));
     }
     const double V = d * (Vid + Vex);
-    scalarResult_ = V <= 0.0 ? Vid : V;
-    return scalarResult_;
+    return V <= 0.0 ? Vid : V;
 }
 
 double* TovRackettVolume::CalculateVector()
@@ -189,7 +200,7 @@ double TovRackettVolume::CalculateScalarDT()
 {
     double sum = 0.0;
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(mw_.size()));
-    if (package_ != nullptr && !PureConstantsPresent(n)) return scalarDT_ = kUndefinedValue;
+    if (package_ != nullptr && !PureConstantsPresent(package_->GetComposition(), n)) return scalarDT_ = kUndefinedValue;
     const double T = package_ != nullptr ? package_->GetTemperature() : 0.0;
     const bool liquid = package_ != nullptr && package_->GetPhaseType() == 1;
     for (int i = 0; i < n; ++i) {

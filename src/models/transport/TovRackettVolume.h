@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "models/transport/KYRSimpleExcessVolume.h"
 #include "models/transport/TransportSupport.h"
 #include "models/water/WaterAuxiliary.h"
 #include "properties/framework/RequiredConstants.h"
@@ -42,8 +43,15 @@ public:
     // compound without the constants its correlation reads.
     double PureDensity(int i, double T) const;
     double PureVolume(int i, double T) const;
+    // CalculateScalar's value at composition x (one value per compound of
+    // the package state), T, P and phase type, the package state and this
+    // object's results left as they are: fits of pure compounds at reference
+    // states read it without moving the package.
+    double VolumeAt(const double* x, double T, double P, int phaseType);
 
 private:
+    double PureDensity(int i, double T, int phaseType) const;
+    double PureVolume(int i, double T, int phaseType) const;
     enum Row : int { kA, kB, kN, kTcRackett, kMw, kTc, kPc, kOmega, kRowCount };
     void RebuildCompoundArrays();
     void RescanWater();
@@ -53,12 +61,12 @@ private:
     bool HasPureConstants(int i) const;
     // False, with the message on the package, when one of the first n
     // compounds is present and lacks what its pure density reads.
-    bool PureConstantsPresent(int n);
+    bool PureConstantsPresent(const double* x, int n);
 
     int rows_[kRowCount];
     int waterIndex_ = -12321;
     int casRow_ = -12321;
-    TOVProperty* excessVolume_ = nullptr;
+    KYRSimpleExcessVolume* excessVolume_ = nullptr;
     std::vector<double> a_, b_, n_, tc_, mw_;
     WaterSatLiquidDensityCoeffs water_{};
     tov::StateStamps vectorStamps_;

@@ -663,4 +663,67 @@ TEST_P(StableAtItsTemperature, PsFlashRestartReturnsThePtTemperature) { ExpectRe
 INSTANTIATE_TEST_SUITE_P(FallingLiquidEntropy, StableAtItsTemperature, testing::ValuesIn(kEntropyMetOffTheStableBranch),
                          ReturnCaseName);
 
+// The PH split met H at one temperature and then answered the bordered
+// step's: in the sour liquid the empty twin of the liquid traded 4 of
+// fraction for 2e-2 kJ/kmol of H, a step of -3.8e-4 K, and the liquid kept
+// the H of the temperature before (0.087 kJ/kmol above its own). In the
+// alkane split the step was 1.6e-7 K, and the phases' H 8e-6 off their own.
+const ReturnCase kEnthalpyOfTheStepBefore[] = {
+    {"SourGasInUndecaneAtSixtyMegapascals",
+     "SRK",
+     {"Hydrogen Sulfide", "Propane", "n-Butane", "n-Undecane", "n-Tridecane"},
+     {0.47485, 0.0272064, 0.0541634, 0.408528, 0.0352519},
+     452.3166967,
+     61060.6},
+    {"MethanePropaneHexaneSplit", "SRK", {"Methane", "Propane", "n-Hexane"}, {0.3, 0.4, 0.3}, 300.0, 3000.0},
+};
+using OwnStateEnthalpy = EnergyFlashReturn;
+
+TEST_P(OwnStateEnthalpy, PhPhasesReadTheHOfTheirStateWhichMeetsTheSpecification)
+{
+    const ReturnCase& c = GetParam();
+    std::array<double, 3> pt{};
+    ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
+    const double spec = Bulk(kEnthalpyId, pt);
+    std::array<double, 3> ph{};
+    ASSERT_EQ(Flash(kReturnPH, c.T * 1.05 + 5.0, c.P, &spec, ph), 0) << Message();
+    long fresh = -1, code = -1;
+    TovRegisterObject(&pkg_, "Fresh", &fresh, &code);
+    ASSERT_EQ(code, 0) << Message();
+    const long one = 1, unitSet = 0;
+    auto read = [&](long obj, long id) {
+        double v = 0.0;
+        long rc = -1;
+        TovGetMultipleObjectDoubleValues(&pkg_, &obj, &one, &id, &v, &rc);
+        EXPECT_EQ(rc, 0) << Message();
+        return v;
+    };
+    for (size_t k = 0; k < phases_.size(); ++k) {
+        if (!(ph[k] > 0.0)) continue;
+        long obj = phases_[k];
+        const double T = read(obj, kTemperatureId), H = read(obj, kEnthalpyId);
+        // Moving T and back drops every value the flash left.
+        for (double t : {T + 1.0, T}) {
+            TovLetMultipleObjectDoubleValues(&pkg_, &obj, &one, &kTemperatureId, &t, &code);
+            ASSERT_EQ(code, 0) << Message();
+        }
+        EXPECT_EQ(read(obj, kEnthalpyId), H) << "slot " << k << " at " << T << " K";
+        // A defined object normalizes x, a rounding of 1e-16 in it.
+        const long type = static_cast<long>(read(obj, hosttest::kPhaseType));
+        const double P = c.P;
+        const std::vector<double> x = Composition(obj);
+        TovDefineObject(&pkg_, &fresh, &type, &P, &T, x.data(), &unitSet, &code);
+        ASSERT_EQ(code, 0) << Message();
+        EXPECT_NEAR(read(fresh, kEnthalpyId), H, 1e-12 * std::fabs(H)) << "slot " << k << " at " << T << " K";
+    }
+    const double T = Temperature(ph);
+    std::array<double, 3> there{};
+    ASSERT_EQ(Flash(kPT, T, c.P, nullptr, there), 0) << Message();
+    // The PH flash's H tolerance, kJ/kmol.
+    EXPECT_NEAR(Bulk(kEnthalpyId, there), spec, 1e-4) << "PT flash at the PH result's " << T << " K";
+}
+
+INSTANTIATE_TEST_SUITE_P(BorderedStepAfterTheSplit, OwnStateEnthalpy, testing::ValuesIn(kEnthalpyOfTheStepBefore),
+                         ReturnCaseName);
+
 }  // namespace

@@ -210,12 +210,7 @@ void PhaseSplitPH::Solve(double x)
         PushRing(myResFr, myResH, myCurrentT);
         SolveBordered();
         if (debug_) LogVector("  Updates", unknowns_, delta_, logger_, kLogDebug);
-        // A split at x that meets H stays at x: the owner takes the answer
-        // on the residuals just pushed, and the phases hold their values at
-        // x. The bordered step would still move T where the fraction rows
-        // are near singular (an empty twin of the liquid traded 4 of fraction
-        // for 2e-2 kJ/kmol of H and put T 3.8e-4 K off).
-        double T = HasConverged(0) ? x : x + delta_[tIndex_];
+        double T = x + delta_[tIndex_];
         if (std::fabs(T - x) > myMaxDelT) T = T > x ? x + myMaxDelT : x - myMaxDelT;
         myCurrentT = T;
         CheckCycling();

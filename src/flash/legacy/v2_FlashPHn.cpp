@@ -287,13 +287,8 @@ int v2_FlashPHn::HasConverged(int k, double R)
             // reference liquid emptied into its twin in the middle of a slow
             // substitution (17 % more, 1e-4 in ln f, T 5.6e-4 K off near a
             // critical point).
-            // Nor is a split whose gaps still fell fast when the stall test
-            // took them: with T kept where H is met, the substitution is the
-            // PT flash's there, and its gaps (3e-7 in ln f beside an empty
-            // twin of the liquid) are short of what that flash reaches.
             slowGaps_ = R >= t && (SlowlyFalling(R, previous->value) || R * kSlowResidualRatio > previous->value ||
-                                   (R > previous->value && R > kSettledSplitResidual) ||
-                                   (R < kSlowResidualRatio * previous->value && PresentPhaseCount() > 1));
+                                   (R > previous->value && R > kSettledSplitResidual));
             return 1;
         }
         return 0;

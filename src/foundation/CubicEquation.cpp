@@ -24,6 +24,29 @@ inline bool SmallPair(double z1, double c0)
     return z1 != 0.0 && std::fabs(c0) <= kSmallPairRatio * std::fabs(z1 * z1 * z1);
 }
 
+// Cardano's two cube roots cbrt(r - halfQ) and cbrt(-r - halfQ), r the
+// root of the discriminant. Where p3^3 is small beside q^2 (the flat
+// inflection of a dense fluid's isotherm, at high pressure) one argument is
+// the difference of two near-equal numbers and keeps only their rounding: Z
+// moved by up to 1e-7 of itself from one state to the next, and H, S and ln
+// phi with it. The product of the two cube roots is -p3, so where that
+// argument is below kCancelRatio of r its root comes from the other's; above
+// the ratio the direct roots are within 1e-12 of Z and stand, so states off
+// that band keep their bits.
+constexpr double kCancelRatio = 1e-6;
+
+inline void CardanoCubeRoots(double halfQ, double r, double p3, double& s1, double& s2)
+{
+    const double plus = r - halfQ;
+    const double minus = -r - halfQ;
+    s1 = std::cbrt(plus);
+    s2 = std::cbrt(minus);
+    if (std::fabs(minus) < kCancelRatio * r && s1 != 0.0)
+        s2 = -p3 / s1;
+    else if (std::fabs(plus) < kCancelRatio * r && s2 != 0.0)
+        s1 = -p3 / s2;
+}
+
 enum class Pair { kNotSmall, kReal, kComplex };
 
 // The pair beside z1: low <= high when real, else the real and imaginary
@@ -84,8 +107,8 @@ int Cardano(double c2, double c1, double c0, int* kind, double roots[3])
         return 3;
     }
     const double r = std::sqrt(d);
-    const double s1 = std::cbrt(r - halfQ);
-    const double s2 = std::cbrt(-r - halfQ);
+    double s1 = 0.0, s2 = 0.0;
+    CardanoCubeRoots(halfQ, r, p3, s1, s2);
     roots[0] = s1 + s2 - g;
     roots[1] = -0.5 * (s1 + s2) - g;
     roots[2] = (s1 - s2) * kSqrt3 * 0.5;
@@ -149,7 +172,9 @@ int PseudoRoots(double c0, double c1, double c2, double roots[3])
 
     if (h > 0.0) {
         const double sh = std::sqrt(h);
-        const double t = std::cbrt(sh + h0) + std::cbrt(h0 - sh) + m;
+        double s1 = 0.0, s2 = 0.0;
+        CardanoCubeRoots(-h0, sh, f, s1, s2);
+        const double t = s1 + s2 + m;
         if (t < m) {
             roots[0] = t;
             roots[2] = m + 0.5 * (m - t);

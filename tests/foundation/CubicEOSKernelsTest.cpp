@@ -136,6 +136,51 @@ TEST(CubicEOSSolveCubic, RootsFarBelowTheLargestKeepTheirRelativePrecision)
     }
 }
 
+// One real root where the isotherm's inflection is flat (p3 = 0 or nearly):
+// one of Cardano's cube-root arguments is then a difference of near-equal
+// numbers, and Z came out up to 5e-7 of itself off (a Huron-Vidal liquid at
+// 58 MPa whose H wandered by 0.05 kJ/kmol from one 2 mK step to the next).
+// Each is held to the root of the same rounded cubic, polished in long
+// double, by both solvers.
+struct FlatInflectionCase {
+    const char* name;
+    double u, w, A, B;
+};
+
+TEST(CubicEOSSolveCubic, OneRootAtAFlatInflectionKeepsItsDigits)
+{
+    const FlatInflectionCase cases[] = {
+        {"Huron-Vidal liquid, 352.642 K and 58 MPa", 2.0, -1.0, 23.001194462979395, 2.4153927241829027},
+        {"Peng-Robinson, B 0.5", 2.0, -1.0, 1.8333533333333334, 0.5},
+        {"Peng-Robinson, B 3, argument rounded to 0", 2.0, -1.0, 34.33335333333333, 3.0},
+        {"Soave, B 0.1, p3 above 0", 1.0, 0.0, 0.44336333333333333, 0.1},
+        {"Soave, B 0.1, p3 below 0", 1.0, 0.0, 0.4433033333333334, 0.1},
+        {"Soave, B 1, argument rounded to 0", 1.0, 0.0, 2.333334333333333, 1.0},
+    };
+    for (const FlatInflectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double c2 = c.u * c.B - c.B - 1.0;
+        const double c1 = c.A + c.w * c.B * c.B - c.u * c.B - c.u * c.B * c.B;
+        const double c0 = -(c.A * c.B + c.w * c.B * c.B + c.w * c.B * c.B * c.B);
+        double roots[3] = {0.0, 0.0, 0.0};
+        int kind = 99;
+        ASSERT_EQ(SolveCubic(c2, c1, c0, &kind, roots), 1);
+        EXPECT_EQ(kind, kCubicOneRealRoot);
+        long double z = roots[0];
+        for (int k = 0; k < 4; ++k) {
+            const long double f = ((z + c2) * z + c1) * z + c0;
+            const long double df = (3.0L * z + 2.0L * c2) * z + c1;
+            z -= f / df;
+        }
+        const double exact = static_cast<double>(z);
+        EXPECT_NEAR(roots[0], exact, 2e-15 * std::fabs(exact)) << "Cardano";
+        double pseudo[3] = {0.0, 0.0, 0.0};
+        SolveCubicWithPseudoRoots(c0, c1, c2, pseudo);
+        const double real = exact < -c2 / 3.0 ? pseudo[0] : pseudo[2];
+        EXPECT_NEAR(real, exact, 2e-15 * std::fabs(exact)) << "pseudo roots";
+    }
+}
+
 struct PseudoCase {
     const char* name;
     double c0, c1, c2;

@@ -742,23 +742,50 @@ const CpSlopeRow kCloseSlopeRows[] = {
      0},
 };
 
+void ExpectCpWithinAThousandthOfTheSlope(const CpSlopeRow& row)
+{
+    SCOPED_TRACE(CpSlopeRowName(row));
+    long pkg = -1;
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
+    const long obj = hosttest::Object(pkg, "state");
+    const double dT = row.step * row.T;
+    const CpRead down = ReadAt(pkg, obj, row, row.T - dT), up = ReadAt(pkg, obj, row, row.T + dT);
+    const CpRead at = ReadAt(pkg, obj, row, row.T);
+    ExpectNoHeatCapacityBeyond1e6(pkg, obj);
+    hosttest::Terminate();
+    ASSERT_EQ(at.code, 0);
+    ASSERT_EQ(down.code, 0);
+    ASSERT_EQ(up.code, 0);
+    EXPECT_NEAR(at.cp, (up.H - down.H) / (2.0 * dT), 1e-3 * std::fabs(at.cp)) << "Cp = dH/dT";
+}
+
 TEST(HeatCapacity, IsTheSlopeOfHWithinAThousandthAndBelow1e6)
 {
-    for (const CpSlopeRow& row : kCloseSlopeRows) {
-        SCOPED_TRACE(CpSlopeRowName(row));
-        long pkg = -1;
-        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
-        const long obj = hosttest::Object(pkg, "state");
-        const double dT = row.step * row.T;
-        const CpRead down = ReadAt(pkg, obj, row, row.T - dT), up = ReadAt(pkg, obj, row, row.T + dT);
-        const CpRead at = ReadAt(pkg, obj, row, row.T);
-        ExpectNoHeatCapacityBeyond1e6(pkg, obj);
-        hosttest::Terminate();
-        ASSERT_EQ(at.code, 0);
-        ASSERT_EQ(down.code, 0);
-        ASSERT_EQ(up.code, 0);
-        EXPECT_NEAR(at.cp, (up.H - down.H) / (2.0 * dT), 1e-3 * std::fabs(at.cp)) << "Cp = dH/dT";
-    }
+    for (const CpSlopeRow& row : kCloseSlopeRows)
+        ExpectCpWithinAThousandthOfTheSlope(row);
+}
+
+// A dense liquid at 58 MPa whose isotherm has a flat inflection: one of the
+// cube roots of the density root was taken from a difference of two
+// near-equal numbers, and Z moved by 1e-7 of itself between neighbouring
+// states. The Huron-Vidal Cp, a short difference of that H, read 204.8 to
+// 212.4 and was refused at 352.64 and 352.65 K (a conformance sweep once
+// found 1677 against dH/dT 205.8); the Peng-Robinson Cp beside it was
+// smooth but its H was not (dH/dT 183.0 for Cp 185.3 at 326.785 K).
+TEST(HeatCapacity, DenseLiquidAtAFlatInflectionIsTheSlopeOfH)
+{
+    const std::vector<const char*> compounds{"Carbon Monoxide", "Hydrogen", "n-Heptadecane", "n-Nonane"};
+    const std::vector<double> z{0.19805, 0.312758, 0.157951, 0.331241};
+    constexpr double kDenseP = 58176.6;
+    // About 0.01 K either side.
+    constexpr double kStep = 3e-5;
+    std::vector<CpSlopeRow> rows;
+    for (int k = 0; k <= 10; ++k)
+        rows.push_back({"Ge_Peng-Robinson", compounds, z, 352.60 + 0.01 * k, kDenseP, 1, kStep});
+    for (double T : {326.785, 326.805})
+        rows.push_back({"Peng-Robinson", compounds, z, T, kDenseP, 1, kStep});
+    for (const CpSlopeRow& row : rows)
+        ExpectCpWithinAThousandthOfTheSlope(row);
 }
 
 }  // namespace

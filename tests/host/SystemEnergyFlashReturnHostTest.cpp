@@ -625,7 +625,7 @@ INSTANTIATE_TEST_SUITE_P(OvershootingTrial, EnergyFlashReturn, testing::ValuesIn
 // The PS flash met the entropy of the PT split at 128.656 K at 96.499 K too,
 // on the hydrogen-rich vapour beside one liquid: the alcohol liquid's
 // entropy falls as it warms there, so that split's S climbs back to the
-// spec below the three-phase range. The PT flash at 96.499 K gives three
+// asked-for S below the three-phase range. The PT flash at 96.499 K gives three
 // phases 4e-4 RT lower (it refused them before, having lumped the two
 // liquids). A success is no split that the PT flash at its temperature
 // undercuts; a refusal gives nothing to judge.
@@ -655,7 +655,7 @@ TEST_P(StableAtItsTemperature, PsSuccessIsNoSplitThePtFlashThereUndercuts)
     EXPECT_GE(GibbsPerRT(there), gibbs - 1e-5) << "PT flash at the PS result's " << T << " K";
 }
 
-// The restart from the PT flash at 96.499 K, whose S lies below the spec,
+// The restart from the PT flash at 96.499 K, whose S lies below the one asked for,
 // searches above it: the PS flash refused after two restarts that both took
 // the Newton path back to 96.499 K.
 TEST_P(StableAtItsTemperature, PsFlashRestartReturnsThePtTemperature) { ExpectReturn(kReturnPS); }

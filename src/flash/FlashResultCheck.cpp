@@ -73,6 +73,18 @@ bool NoUsableValue(const double* z, const double* x, const double* v, int n)
     return true;
 }
 
+// The one compound of a pure feed; -1 for a mixture or an empty feed.
+int PureFeedCompound(const double* z, int n)
+{
+    int compound = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!(z[i] > 0.0)) continue;
+        if (compound >= 0) return -1;
+        compound = i;
+    }
+    return compound;
+}
+
 // A pure compound's saturation point: the incipient phase of the other kind
 // exists at the state and has the present phase's ln phi. A search that
 // ends where one root vanishes (a spinodal near the critical point) meets
@@ -80,12 +92,8 @@ bool NoUsableValue(const double* z, const double* x, const double* v, int n)
 std::string PureSaturationProblem(const FlashPhase& phase, const double* z, int n, const double* lnPhi,
                                   FlashPkgAccess& access)
 {
-    int compound = -1;
-    for (int i = 0; i < n; ++i) {
-        if (!(z[i] > 0.0)) continue;
-        if (compound >= 0) return std::string();  // a mixture: its incipient phase has another composition
-        compound = i;
-    }
+    // A mixture's incipient phase has another composition.
+    const int compound = PureFeedCompound(z, n);
     if (compound < 0 || !IsUsableValue(lnPhi[compound])) return std::string();
     FlashPhase& p = const_cast<FlashPhase&>(phase);
     const bool vapour = p.PhaseType() == FlashPhase::kTypeVapour;
@@ -97,7 +105,7 @@ std::string PureSaturationProblem(const FlashPhase& phase, const double* z, int 
     if (!IsUsableValue(incipient[compound]))
         return std::string("no incipient ") + name + " exists at its state: the model has no root of that kind there";
     const double gap = std::fabs(incipient[compound] - lnPhi[compound]);
-    if (gap > kResultLnFugacityTolerance)
+    if (gap > kResultPureLnFugacityTolerance)
         return std::string("the incipient ") + name + "'s ln phi differs by " + Number(gap) +
                " from the present phase's: no saturation point";
     return std::string();
@@ -248,6 +256,8 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
         if (std::string problem = PureSaturationProblem(*present[0], z, n, lnPhis.data(), access); !problem.empty())
             return problem;
     if (count == 1) return std::string();
+    const double lnFugacityTolerance =
+        PureFeedCompound(z, n) >= 0 ? kResultPureLnFugacityTolerance : kResultLnFugacityTolerance;
     for (int j = 1; j < count; ++j) {
         for (int k = 0; k < j; ++k) {
             if (solid[j] || solid[k]) continue;
@@ -288,7 +298,7 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
             if (largestX <= kResultSamePhaseTolerance && largestPhi <= kResultSamePhaseTolerance &&
                 SameZFactor(*present[j], *present[k], access))
                 return "two present phases have the same composition and density";
-            if (spec.equilibrium && largestGap > kResultLnFugacityTolerance)
+            if (spec.equilibrium && largestGap > lnFugacityTolerance)
                 return "the ln f of compound " + std::to_string(worst) + " differs by " +
                        Number(largestGap / std::max(xj[worst], xk[worst])) + " between two present phases (" +
                        Number(largestGap) + " weighted by its mole fraction)";

@@ -28,6 +28,12 @@ inline constexpr double kResultSamePhaseTolerance = 1e-7;
 // steps below 1e-10), so a trace compound's ln K is left looser than a main
 // one's, and a converged natural-gas split leaves gaps of 1e-5 to 1e-4.
 inline constexpr double kResultLnFugacityTolerance = 1e-3;
+// A pure compound's phases have no composition to converge: its searches
+// stop on P or T and leave ln phi gaps below 1e-8. One that stops where a
+// root ends (a vapour branch that vanishes at a spinodal before its ln phi
+// meets the liquid's, as the Lee-Kesler blend's does close below Tc) leaves
+// 1e-5 to 1e-3, and a Cp that runs to 1e16 there.
+inline constexpr double kResultPureLnFugacityTolerance = 1e-6;
 
 // How far a vapour-fraction flash's answer may lie from what it was asked
 // (its searches end within 5e-9).

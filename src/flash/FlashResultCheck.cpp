@@ -111,6 +111,108 @@ std::string PureSaturationProblem(const FlashPhase& phase, const double* z, int 
     return std::string();
 }
 
+// How far two phases are apart and from equilibrium, over the feed's
+// compounds: the largest mole-fraction and (weighted) ln phi differences,
+// and the largest ln f gap with its compound.
+struct PairGap {
+    double x = 0.0;
+    double phi = 0.0;
+    double lnF = 0.0;
+    int worst = -1;
+};
+
+PairGap LnFugacityGap(const double* xj, const double* xk, const double* phiJ, const double* phiK, const double* z,
+                      int n)
+{
+    PairGap gap;
+    for (int i = 0; i < n; ++i) {
+        if (!(z[i] > 0.0)) continue;
+        gap.x = std::max(gap.x, std::fabs(xj[i] - xk[i]));
+        // A compound without ln phi in a phase (a trace the model has
+        // no constants for) has nothing to compare.
+        if (!IsUsableValue(phiJ[i]) || !IsUsableValue(phiK[i])) continue;
+        // Weighted like the ln f gap: a trace's ln phi (a 1e-15 gas
+        // in a liquid) moves 1e-7 with a main compound's 1e-9.
+        gap.phi = std::max(gap.phi, std::fabs(phiJ[i] - phiK[i]) * std::max(xj[i], xk[i]));
+        if (!(xj[i] > 0.0) || !(xk[i] > 0.0)) continue;
+        // One logarithm of the ratio; two where the ratio leaves the doubles.
+        const double ratio = xj[i] / xk[i];
+        const double lnRatio = std::isnormal(ratio) ? std::log(ratio) : std::log(xj[i]) - std::log(xk[i]);
+        // Weighted by the compound's larger mole fraction: the change of
+        // mole fraction that would close the gap, which is what the
+        // flashes converge (a trace's ln K is left looser).
+        const double weighted = std::fabs(phiJ[i] - phiK[i] + lnRatio) * std::max(xj[i], xk[i]);
+        if (weighted > gap.lnF) {
+            gap.lnF = weighted;
+            gap.worst = i;
+        }
+    }
+    return gap;
+}
+
+// A mixture's bubble or dew point: the incipient phase the flash left in a
+// slot of the other kind (fraction 0) has the present phase's ln f. Judged by
+// the incipient composition that ln f implies at the incipient phase's ln
+// phi, y_i exp(ln f_i - ln f_i,incipient), against the one left: the mole
+// fractions a bubble or dew search converges (a trace's ln K, clamped far
+// below the doubles, moves nothing). A search that ends on a jump of the
+// model (a root that vanishes between two steps) leaves them apart. A slot
+// without a composition has nothing to compare.
+std::string MixtureSaturationProblem(const FlashFluid& fluid, const FlashPhase& phase, const double* z, int n,
+                                     const double* lnPhi, FlashPkgAccess& access)
+{
+    // A pure compound's incipient phase is checked by its root.
+    if (PureFeedCompound(z, n) >= 0) return std::string();
+    const bool vapour = phase.PhaseType() == FlashPhase::kTypeVapour;
+    const int first = vapour ? FlashFluid::kFirstLiquid : FlashFluid::kVapour;
+    const int last = vapour ? fluid.PhaseCount() - 1 : FlashFluid::kVapour;
+    const double* x = phase.CompositionData();
+    thread_local std::vector<double> own;
+    own.assign(lnPhi, lnPhi + n);
+    double closest = -1.0;
+    int worst = -1;
+    for (int slot = first; slot <= last; ++slot) {
+        const FlashPhase* candidate = fluid.Phase(slot);
+        if (candidate == nullptr || candidate == &phase || candidate->Fraction() > 0.0) continue;
+        const int type = candidate->PhaseType();
+        if (vapour ? type != FlashPhase::kTypeLiquid : type != FlashPhase::kTypeVapour) continue;
+        const double* y = candidate->CompositionData();
+        if (y == nullptr || candidate->CompoundCount() < n) continue;
+        double sum = 0.0;
+        bool valid = true;
+        for (int i = 0; i < n && valid; ++i) {
+            valid = y[i] >= 0.0 && y[i] <= 1.0;
+            sum += y[i];
+        }
+        if (!valid || std::fabs(sum - 1.0) > kResultMassBalanceTolerance) continue;
+        FlashPhase& p = const_cast<FlashPhase&>(phase);
+        const double* incipient = access.CalcLnFugCoef(type, nullptr, p.Pressure(), p.Temperature(),
+                                                       candidate->Configuration() == 2 ? 2 : 0, y);
+        if (incipient == nullptr) continue;
+        double largest = 0.0;
+        int compound = -1;
+        for (int i = 0; i < n; ++i) {
+            if (!(z[i] > 0.0) || !(x[i] > 0.0) || !(y[i] > 0.0)) continue;
+            if (!IsUsableValue(own[i]) || !IsUsableValue(incipient[i])) continue;
+            // ln(y_implied / y), bounded where exp would leave the doubles.
+            const double lnRatio = std::min(own[i] + std::log(x[i]) - incipient[i] - std::log(y[i]), 700.0);
+            const double off = y[i] * std::fabs(std::expm1(lnRatio));
+            if (off > largest) {
+                largest = off;
+                compound = i;
+            }
+        }
+        if (largest <= kResultLnFugacityTolerance) return std::string();
+        if (closest < 0.0 || largest < closest) {
+            closest = largest;
+            worst = compound;
+        }
+    }
+    if (worst < 0) return std::string();
+    return std::string("the incipient ") + (vapour ? "liquid" : "vapour") + " it left is off its ln f by " +
+           Number(closest) + " in the mole fraction of compound " + std::to_string(worst) + ": no saturation point";
+}
+
 std::string TargetProblem(const FlashPhase* const* present, int count, const FlashResultTarget& target,
                           FlashPkgAccess& access)
 {
@@ -255,6 +357,10 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
     if (count == 1 && !solid[0] && spec.saturation)
         if (std::string problem = PureSaturationProblem(*present[0], z, n, lnPhis.data(), access); !problem.empty())
             return problem;
+    if (count == 1 && !solid[0] && spec.saturation && spec.equilibrium)
+        if (std::string problem = MixtureSaturationProblem(fluid, *present[0], z, n, lnPhis.data(), access);
+            !problem.empty())
+            return problem;
     if (count == 1) return std::string();
     const double lnFugacityTolerance =
         PureFeedCompound(z, n) >= 0 ? kResultPureLnFugacityTolerance : kResultLnFugacityTolerance;
@@ -265,43 +371,16 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
             const double* xk = present[k]->CompositionData();
             const double* phiJ = lnPhis.data() + static_cast<std::ptrdiff_t>(j) * n;
             const double* phiK = lnPhis.data() + static_cast<std::ptrdiff_t>(k) * n;
-            double largestX = 0.0;
-            double largestPhi = 0.0;
-            double largestGap = 0.0;
-            int worst = -1;
-            for (int i = 0; i < n; ++i) {
-                if (!(z[i] > 0.0)) continue;
-                largestX = std::max(largestX, std::fabs(xj[i] - xk[i]));
-                // A compound without ln phi in a phase (a trace the model has
-                // no constants for) has nothing to compare.
-                if (!IsUsableValue(phiJ[i]) || !IsUsableValue(phiK[i])) continue;
-                // Weighted like the ln f gap: a trace's ln phi (a 1e-15 gas
-                // in a liquid) moves 1e-7 with a main compound's 1e-9.
-                largestPhi = std::max(largestPhi, std::fabs(phiJ[i] - phiK[i]) * std::max(xj[i], xk[i]));
-                if (!(xj[i] > 0.0) || !(xk[i] > 0.0)) continue;
-                // One logarithm of the ratio; two where the ratio leaves the doubles.
-                const double ratio = xj[i] / xk[i];
-                const double lnRatio =
-                    std::isnormal(ratio) ? std::log(ratio) : std::log(xj[i]) - std::log(xk[i]);
-                const double lnF = std::fabs(phiJ[i] - phiK[i] + lnRatio);
-                // Weighted by the compound's larger mole fraction: the change of
-                // mole fraction that would close the gap, which is what the
-                // flashes converge (a trace's ln K is left looser).
-                const double gap = lnF * std::max(xj[i], xk[i]);
-                if (gap > largestGap) {
-                    largestGap = gap;
-                    worst = i;
-                }
-            }
+            const PairGap gap = LnFugacityGap(xj, xk, phiJ, phiK, z, n);
             // Equal x and ln phi also hold at a pure compound's saturation, where
             // the two roots differ: only equal Z too makes one phase counted twice.
-            if (largestX <= kResultSamePhaseTolerance && largestPhi <= kResultSamePhaseTolerance &&
+            if (gap.x <= kResultSamePhaseTolerance && gap.phi <= kResultSamePhaseTolerance &&
                 SameZFactor(*present[j], *present[k], access))
                 return "two present phases have the same composition and density";
-            if (spec.equilibrium && largestGap > lnFugacityTolerance)
-                return "the ln f of compound " + std::to_string(worst) + " differs by " +
-                       Number(largestGap / std::max(xj[worst], xk[worst])) + " between two present phases (" +
-                       Number(largestGap) + " weighted by its mole fraction)";
+            if (spec.equilibrium && gap.lnF > lnFugacityTolerance)
+                return "the ln f of compound " + std::to_string(gap.worst) + " differs by " +
+                       Number(gap.lnF / std::max(xj[gap.worst], xk[gap.worst])) + " between two present phases (" +
+                       Number(gap.lnF) + " weighted by its mole fraction)";
         }
     }
     return std::string();

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -206,3 +207,91 @@ TEST(NearCriticalDewTemperature, TheVapourHoldsTheFeed)
 }
 
 }  // namespace near_critical_dew_test
+
+namespace incipient_phase_test {
+
+using hosttest::Message;
+
+// A bubble or dew point answered with code 0 or a positive code has its
+// incipient phase (the slot of the other kind at fraction 0) at the present
+// phase's ln f: the incipient mole fractions that ln f implies,
+// y exp(ln f - ln f_y), are the ones answered within 1e-3. Where a package's
+// search ends on a jump of its model instead (Kalina's water vapour ending
+// between two steps, an activity package's trivial liquid at 62 MPa, a
+// bubble temperature left on a vapour without a root), it refuses.
+struct SaturationCase {
+    const char* package;
+    std::vector<const char*> compounds;
+    std::vector<double> z;
+    long kind;  // 2 bubble T, 3 dew T, 6 bubble P, 7 dew P
+    double P, T;
+    bool answers;  // a saturation point exists and the flash must find it
+};
+
+const SaturationCase kSaturationCases[] = {
+    {"SRK", {"Methane", "Propane"}, {0.3, 0.7}, 2, 2000.0, 250.0, true},
+    {"SRK", {"Methane", "Propane"}, {0.3, 0.7}, 3, 2000.0, 250.0, true},
+    {"SRK", {"Methane", "Propane"}, {0.3, 0.7}, 6, 2000.0, 250.0, true},
+    {"SRK", {"Methane", "Propane"}, {0.3, 0.7}, 7, 2000.0, 250.0, true},
+    {"Kalina", {"Methane", "Propane"}, {0.3, 0.7}, 6, 2000.0, 250.0, true},
+    {"Kalina", {"Methane", "Propane"}, {0.3, 0.7}, 7, 2000.0, 250.0, true},
+    {"NRTL/Ideal/HC", {"Carbon Monoxide", "Nitrogen", "Ethanol"}, {0.446548, 0.475029, 0.0784229}, 3, 500.0, 360.0,
+     true},
+    {"Kalina", {"Carbon Dioxide", "Water"}, {0.770446, 0.229554}, 6, 69118.1, 408.243, false},
+    {"Kalina", {"Carbon Dioxide", "Water"}, {0.770446, 0.229554}, 7, 69118.1, 408.243, false},
+    {"NRTL/Ideal/HC", {"Carbon Monoxide", "Nitrogen", "Ethanol"}, {0.446548, 0.475029, 0.0784229}, 3, 61602.8,
+     360.015, false},
+    {"Gasification", {"Carbon Dioxide", "n-Butane", "n-Hexadecane", "n-Heptane", "n-Octane"},
+     {0.0613396, 0.220625, 0.276856, 0.166462, 0.274717}, 2, 2.80559, 153.927, false},
+};
+
+TEST(SaturationPoint, AnAnsweredOnesIncipientPhaseSharesItsFugacities)
+{
+    for (const SaturationCase& c : kSaturationCases) {
+        const std::string label = std::string(c.package) + " kind " + std::to_string(c.kind) + " at " +
+                                  hosttest::Number(c.P) + " kPa, " + hosttest::Number(c.T) + " K";
+        SCOPED_TRACE(label);
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(c.package, c.compounds, &pkg));
+        const long n = static_cast<long>(c.z.size());
+        const long feed = hosttest::Object(pkg, "Feed");
+        long phases[3] = {hosttest::Object(pkg, "Vapour"), hosttest::Object(pkg, "Liquid1"),
+                          hosttest::Object(pkg, "Liquid2")};
+        ASSERT_EQ(hosttest::Define(pkg, feed, hosttest::kOverall, c.P, c.T, c.z), 0) << Message();
+        double fractions[3] = {c.kind == 3 || c.kind == 7 ? 1.0 : 0.0, 0.0, 0.0};
+        const long init = 0, liquids = 2, none = 0;
+        long code = 12345;
+        TovEquilibriumObjectFlash(&pkg, &init, &c.kind, &liquids, &none, &none, &feed, phases, fractions, &code);
+        if (c.answers) {
+            EXPECT_EQ(code, 0) << Message();
+        }
+        if (code < 0) {
+            hosttest::Terminate();
+            continue;
+        }
+        int present = -1;
+        for (int k = 0; k < 3; ++k)
+            if (fractions[k] > 0.0) present = k;
+        ASSERT_GE(present, 0);
+        long read = -1;
+        const std::vector<double> lnF = hosttest::Array(pkg, phases[present], hosttest::kLnFugacity, n, &read);
+        ASSERT_EQ(read, 0) << Message();
+        double closest = 1e300;
+        for (int k = 0; k < 3; ++k) {
+            if (k == present || (present == 0) == (k == 0)) continue;
+            const std::vector<double> y = hosttest::Array(pkg, phases[k], hosttest::kComposition, n, &read);
+            if (read != 0) continue;
+            const std::vector<double> lnFy = hosttest::Array(pkg, phases[k], hosttest::kLnFugacity, n, &read);
+            if (read != 0) continue;
+            double off = 0.0;
+            for (long i = 0; i < n; ++i) {
+                if (y[i] > 0.0) off = std::max(off, y[i] * std::fabs(std::expm1(std::min(lnF[i] - lnFy[i], 700.0))));
+            }
+            closest = std::min(closest, off);
+        }
+        EXPECT_LE(closest, 1e-3) << "code " << code << ": the incipient phase is off the present one's ln f";
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace incipient_phase_test

@@ -104,6 +104,12 @@ TEST_P(StableEquilibrium, ASuccessHasNoTrialBelowItsPlaneOrSaysItIsLocal)
             << c.label << ": " << message;
         return;
     }
+    // A saturation search that ends where its incipient phase is off the
+    // present phase's ln f has found no saturation point, and says so.
+    if (code < 0 && (c.kind == kBubbleT || c.kind == kDewT)) {
+        EXPECT_NE(Message().find("no saturation point"), std::string::npos) << c.label << ": " << Message();
+        return;
+    }
     ASSERT_EQ(code, 0) << c.label << ": " << Message();
 
     std::vector<std::vector<double>> planes, compositions;
@@ -183,7 +189,8 @@ const StabilityCase kCases[] = {
     {"hydrogen with triethylene glycol, Grayson-Streed dew temperature", "GraysonStreed",
      {"Hydrogen", "Triethylene Glycol"}, {0.642152, 0.357848}, 121.216, 1164.5, kDewT},
     // A bubble point whose liquid and incipient vapour are undercut by
-    // another phase.
+    // another phase; its temperature search ends off the incipient vapour's
+    // ln f, and the flash refuses it.
     {"acid gases with butanol, PSRK bubble temperature",
      "PSRK",
      {"Carbon Dioxide", "Hydrogen Sulfide", "1-Butanol"},

@@ -69,7 +69,7 @@ constexpr double kSeveralPhasesMargin = 2e-5;
 // An accelerated step after which the sum of squared residuals grows by more
 // than this factor overshot: the trial goes back to where the step began
 // (where the liquid is a model of its own, an activity model beside the
-// vapour's; the equation-of-state packages keep their trials' path).
+// vapour's; an equation of state's trial is judged by its tm instead).
 constexpr double kOvershootGrowth = 10.0;
 
 Logger* GlobalFlashLogger()
@@ -655,7 +655,7 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
     double* stepStartLnW = stepStartLnW_.data();
     double* stepStartR = stepStartR_.data();
     bool stepWatched = false;  // the latest step was accelerated past a plain one
-    const bool watchSteps = liquidOfItsOwn_;
+    double stepStartTm = 0.0;
     const bool wholeTrials = spec_ != nullptr && (spec_->flags & StabTestSpec::kWholeTrials) != 0;
     for (int k = 0; k < limit && !quit; ++k) {
         const double* lnPhi = TrialLnPhiOfType(type, selector, y, iterationLnPhi_);
@@ -672,6 +672,8 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             if (c == s.AccelerationCycle) c = 0;
         }
         bool accelerated = c > 0;
+        // tm at this point, with the W of the step that led here.
+        double tmHere = 1.0;
         for (int i = 0; i < n; ++i) {
             if (!(z[i] > trace)) {
                 r[i] = 0.0;
@@ -681,16 +683,25 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             if (accelerated) f -= (ri - r[i]) * r[i];
             r[i] = ri;
             sumSquares += ri * ri;
+            tmHere += W[i] * (ri - 1.0);
         }
         if (debug) {
             LogDebug(tov::CFormat("iter %d", k));
             LogVectorDebug("Stability Function Residuals", r);
         }
-        // An extrapolated step that left the residuals far larger than it
-        // found them jumped past the stationary point it was heading for,
-        // possibly into the reference's basin: the trial goes back to where
-        // the step began and takes a plain step from there.
-        if (stepWatched && sumSquares > kOvershootGrowth * previousSumSquares) {
+        // An extrapolated step that overshot jumped past the stationary point
+        // it was heading for, possibly into the reference's basin: the trial
+        // goes back to where the step began and takes a plain step from there.
+        // Of an equation of state the trial minimises tm = 1 + sum W (ln W +
+        // ln phi - d - 1), and plain steps from a point below 0 stay below:
+        // a step from further below than a result's undercut tolerance to
+        // above 0 left that basin (a trial heading for a second liquid then
+        // collapsed onto the feed's own phase). Shallower trials keep their
+        // path: near a critical point tm lies within 1e-5 of 0, and the
+        // extrapolated steps that cross it are what converges the trial.
+        const bool overshot = liquidOfItsOwn_ ? sumSquares > kOvershootGrowth * previousSumSquares
+                                              : stepStartTm < -kResultUndercutTolerance && tmHere > 0.0;
+        if (stepWatched && overshot) {
             double sum = 0.0;
             for (int i = 0; i < n; ++i) {
                 if (!(z[i] > trace)) continue;
@@ -717,9 +728,11 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             R = plainStep;
         }
         const double lambda = std::min(R, s.MaxStep);
-        if (watchSteps && accelerated && c > 0 && lambda > 1.0) {
+        if (accelerated && c > 0 && lambda > 1.0) {
             std::copy(lnW, lnW + n, stepStartLnW);
             std::copy(r, r + n, stepStartR);
+            // The guess's W is not always set: no tm there.
+            stepStartTm = k > 0 ? tmHere : 0.0;
             stepWatched = true;
         }
         if (debug)

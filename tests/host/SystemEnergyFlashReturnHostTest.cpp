@@ -276,6 +276,27 @@ const ReturnCase kUnseededSecondLiquid[] = {
 INSTANTIATE_TEST_SUITE_P(UnseededSecondLiquid, EnergyFlashReturn, testing::ValuesIn(kUnseededSecondLiquid),
                          ReturnCaseName);
 
+// A second liquid of CO2, propane and pentane (6 % of the feed) beside the
+// hydrogen vapour and the eicosane liquid at 323 kPa: the propane trial
+// heading for it, 0.004 RT below the plane, was thrown by an extrapolated
+// step back above the plane and collapsed onto the eicosane liquid. The PT
+// flash answered the two phases at 150.55-150.9 K and from 151.2 K, 2e-4 RT
+// above the split (at 150.8 K): the PH flash at the three phases' H of
+// 151.051 K came back 0.26 K off on the two, the PS flash at the two
+// phases' S of 150.8 K 0.26 K off on the three.
+const std::vector<const char*> kHydrogenOverEicosane = {"Carbon Dioxide", "Hydrogen", "n-Eicosane", "n-Pentane",
+                                                         "Propane"};
+const std::vector<double> kHydrogenOverEicosaneFeed = {0.2668803047750512, 0.25248736266591965, 0.11653759838131099,
+                                                       0.12108379831263129, 0.24301093586508693};
+const ReturnCase kThrownSecondLiquidTrial[] = {
+    {"HydrogenOverEicosaneWithLightLiquid", "ESRK", kHydrogenOverEicosane, kHydrogenOverEicosaneFeed,
+     151.05083935033733, 323.40024758747444},
+    {"HydrogenOverEicosaneMissingTheLightLiquid", "ESRK", kHydrogenOverEicosane, kHydrogenOverEicosaneFeed, 150.8,
+     323.40024758747444},
+};
+INSTANTIATE_TEST_SUITE_P(ThrownSecondLiquidTrial, EnergyFlashReturn, testing::ValuesIn(kThrownSecondLiquidTrial),
+                         ReturnCaseName);
+
 // At 142.619 K the PT flash answered the vapour and the eicosane liquid,
 // G/RT -17.51780005, 2.4e-5 above the split with the light liquid.
 class UnseededLightLiquid : public EnergyFlashReturn {

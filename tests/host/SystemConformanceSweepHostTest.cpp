@@ -1031,6 +1031,12 @@ const char* const kMethanolKijStep =
     "the factor of the methanol-hydrocarbon kij is the package's cubic in T up to 350 K (0.942 there) and 0.77 "
     "above: in a 90 % methanol liquid benzene's ln phi steps by 1.8 at 350 K, a benzene-rich liquid forms on "
     "heating and the equilibrium H drops by 6.4 MJ/kmol between 350 and 352 K at 4.7 MPa";
+const char* const kCaloricModelApart =
+    "the package's H is not the one its ln phi implies (its caloric properties come from another model than its "
+    "fugacities), so the equilibrium H need not rise with T along the isobar: SARARegularSolution's cold liquid at "
+    "4.2 MPa and 145 K holds H - H_ig -39,267 kJ/kmol where -RT^2 d(G/RT)/dT gives -21,034; APRLK's Lee-Kesler H "
+    "of a dense benzene-rich phase drops 5.1 kJ/mol as the phase changes root between 161.49 and 161.495 K at "
+    "4.5 MPa, where its Peng-Robinson ln phi goes on smoothly";
 const KnownException kKnownExceptions[] = {
     {"*", "a feed read answers otherwise after the bulk reads",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
@@ -1049,6 +1055,10 @@ const KnownException kKnownExceptions[] = {
     {"BK10", "PS at the PT result's S: another temperature of the same S", kBk10LiquidRootEnds, 1399, "polar-gas",
      "387.066 K"},
     {"BWR", "PS at the PT result's S: another temperature of the same S", kBwrNoColdLiquid, 1181, "pure", "137.574 K"},
+    {"SARARegularSolution", "PH at the PT result's H: another temperature of the same H", kCaloricModelApart, 2311,
+     "polar-gas", "145.021 K"},
+    {"APRLK", "PH at the PT result's H: another temperature of the same H", kCaloricModelApart, 2309, "polar-gas",
+     "148.876 K"},
     {"BWRS", "PH at the PT result's H: another temperature of the same H", kBwrNoColdLiquid, 1151, "pure", "149.2 K"},
     {"BWRS", "PS at the PT result's S: another temperature of the same S", kBwrNoColdLiquid, 1151, "pure", "149.2 K"},
     {"BWRS", "PS at the PT result's S: another temperature of the same S", kBwrNoColdLiquid, 1093, "pure", "141.395 K"},

@@ -663,4 +663,36 @@ TEST_P(StableAtItsTemperature, PsFlashRestartReturnsThePtTemperature) { ExpectRe
 INSTANTIATE_TEST_SUITE_P(FallingLiquidEntropy, StableAtItsTemperature, testing::ValuesIn(kEntropyMetOffTheStableBranch),
                          ReturnCaseName);
 
+// Pure hydrogen that Raoult's law holds condensed far above its boiling
+// point, where its entropy lacked the pressure term of the vapour's: at
+// 57.6 MPa it stood 8.4 kJ/(kmol K) above the vapour's 5 K warmer, so that
+// S fell across the phase change and the PS flash came back at 223.07 K on
+// the vapour; at 30 MPa S fell 2.7 across it and the PS flash refused.
+const ReturnCase kCondensedBelowItsVapour[] = {
+    {"HydrogenAtFiftySevenMegapascals", "Gasification", {"Hydrogen"}, {1.0}, 159.8368689, 57609.0},
+    {"HydrogenAtThirtyMegapascals", "Gasification", {"Hydrogen"}, {1.0}, 90.0, 30000.0},
+};
+using CondensedPhaseEntropy = EnergyFlashReturn;
+
+TEST_P(CondensedPhaseEntropy, PsFlashAtThePtEntropyReturnsThePtTemperature) { ExpectReturn(kReturnPS); }
+
+TEST_P(CondensedPhaseEntropy, SRisesAlongTheIsobarThroughThePhaseChange)
+{
+    const ReturnCase& c = GetParam();
+    double previous = 0.0;
+    for (int k = 0; k <= 12; ++k) {
+        const double T = c.T * (1.0 + 0.05 * k);
+        std::array<double, 3> pt{};
+        ASSERT_EQ(Flash(kPT, T, c.P, nullptr, pt), 0) << Message();
+        const double S = Bulk(kEntropyId, pt);
+        if (k > 0) {
+            EXPECT_GT(S, previous) << "at " << T << " K (vapour fraction " << pt[0] << ")";
+        }
+        previous = S;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RaoultCondensedGas, CondensedPhaseEntropy, testing::ValuesIn(kCondensedBelowItsVapour),
+                         ReturnCaseName);
+
 }  // namespace

@@ -218,6 +218,16 @@ const ReturnCase kUnseededPureLiquid[] = {
      {0.243666, 0.575775, 0.180559},
      137.4885293,
      1.62597},
+    // Beside a nitrogen vapour and a hexane-butane liquid its liquid holds 0.5
+    // % nitrogen: 0.002 RT below the plane where the pure liquid lies 0.0035
+    // above and the first step's sum of W is 1.002. The PS flash came back
+    // 0.011 K off on it.
+    {"CarbonDioxideWithNitrogenBesideHexaneAndButane",
+     "SRK",
+     {"Carbon Dioxide", "Nitrogen", "n-Hexane", "n-Butane"},
+     {0.0818987, 0.226483, 0.354697, 0.336921},
+     145.32495698119499,
+     352.77267658216164},
 };
 INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, EnergyFlashReturn, testing::ValuesIn(kUnseededPureLiquid), ReturnCaseName);
 

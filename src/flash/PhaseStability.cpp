@@ -549,6 +549,26 @@ void PhaseStability::SetPureTrial(int u)
     SetTrialType(kLiquid);
 }
 
+bool PhaseStability::SetSteppedLiquidSeed(const double* lnW)
+{
+    double* y = trial_->CompositionData();
+    double top = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i < n_; ++i)
+        if (Present(i)) top = std::max(top, lnW[i]);
+    double sum = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        y[i] = Present(i) ? std::exp(lnW[i] - top) : 0.0;
+        sum += y[i];
+    }
+    if (!(sum > 0.0)) return false;
+    for (int i = 0; i < n_; ++i) {
+        y[i] /= sum;
+        lnW_[i] = y[i] > 0.0 ? std::log(y[i]) : 0.0;
+    }
+    SetTrialType(kLiquid);
+    return TangentPlaneDistance(y, kLiquid, referenceSelector_, P_, T_) < -kResultUndercutTolerance;
+}
+
 void PhaseStability::KeepCoverage(Variant variant, bool prepared, int status)
 {
     coverageValid_ = variant == Variant::kFull && prepared && status != kStatusUnstable && eqmPresent_ == 1 &&
@@ -1173,6 +1193,17 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
                     "Init from the nearest pure liquid, of compound %d, distance/RT = %g, sum of W = %g", nearest,
                     nearestDistance, sumW));
             SetPureTrial(nearest);
+            if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + nearest, status)) return true;
+        } else if (sumW > 1.0 + kResultUndercutTolerance && SetSteppedLiquidSeed(nearestLnW)) {
+            // A step that heads only a little below can end there while the
+            // pure liquid lies above: a CO2 liquid holding 0.5 % nitrogen
+            // beside a hexane liquid and a nitrogen vapour at 145 K, 0.002 RT
+            // below the plane, its pure liquid 0.0035 above and the sum of W
+            // 1.002. The step's composition is the seed.
+            if (debug)
+                LogDebug(tov::CFormat("Init from the first step of the nearest pure liquid, of compound %d, sum of "
+                                      "W = %g",
+                                      nearest, sumW));
             if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + nearest, status)) return true;
         }
     }

@@ -184,6 +184,9 @@ protected:
     // The trial of compound u nearly pure (every other present compound at
     // a trace), as a liquid.
     void SetPureTrial(int u);
+    // The liquid trial at the composition a first substitution step of ln W
+    // gives (W normalised by their sum); true where it lies below the plane.
+    bool SetSteppedLiquidSeed(const double* lnW);
     // After no guess found an instability: the near-pure trials below the
     // reference's tangent plane, deepest first, then those of the other type
     // whose first substitution step descends, as further guesses.

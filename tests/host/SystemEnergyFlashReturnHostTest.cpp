@@ -218,6 +218,16 @@ const ReturnCase kUnseededPureLiquid[] = {
      {0.243666, 0.575775, 0.180559},
      137.4885293,
      1.62597},
+    // Beside a nitrogen vapour and a hexane-butane liquid its liquid holds 0.5
+    // % nitrogen: 0.002 RT below the plane where the pure liquid lies 0.0035
+    // above and the first step's sum of W is 1.002. The PS flash came back
+    // 0.011 K off on it.
+    {"CarbonDioxideWithNitrogenBesideHexaneAndButane",
+     "SRK",
+     {"Carbon Dioxide", "Nitrogen", "n-Hexane", "n-Butane"},
+     {0.0818987, 0.226483, 0.354697, 0.336921},
+     145.32495698119499,
+     352.77267658216164},
 };
 INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, EnergyFlashReturn, testing::ValuesIn(kUnseededPureLiquid), ReturnCaseName);
 
@@ -682,6 +692,58 @@ TEST_P(StableAtItsTemperature, PsSuccessIsNoSplitThePtFlashThereUndercuts)
 TEST_P(StableAtItsTemperature, PsFlashRestartReturnsThePtTemperature) { ExpectReturn(kReturnPS); }
 
 INSTANTIATE_TEST_SUITE_P(FallingLiquidEntropy, StableAtItsTemperature, testing::ValuesIn(kEntropyMetOffTheStableBranch),
+                         ReturnCaseName);
+
+// Entropies that fell along an isobar where the model changed underneath.
+// Pure hydrogen that Raoult's law holds condensed far above its boiling
+// point, whose entropy lacked the pressure term of the vapour's: at 57.6
+// MPa it stood 8.4 kJ/(kmol K) above the vapour's 5 K warmer, so that the
+// PS flash came back at 223.07 K on the vapour; at 30 MPa S fell 2.7
+// across the phase change and the PS flash refused.
+const ReturnCase kCondensedBelowItsVapour[] = {
+    {"HydrogenAtFiftySevenMegapascals", "Gasification", {"Hydrogen"}, {1.0}, 159.8368689, 57609.0},
+    {"HydrogenAtThirtyMegapascals", "Gasification", {"Hydrogen"}, {1.0}, 90.0, 30000.0},
+};
+// A vapour's water, judged a vapour at its partial pressure of 12 MPa and
+// evaluated at the mixture's 93.5 MPa, had no table value while denser
+// than the critical point: below 898.7 K it took the Peng-Robinson H and S
+// (the vapour's H 4.3 MJ/kmol lower, S 9.7 higher), and the PS and PH flashes
+// came back at 868.38 K.
+const ReturnCase kSupercriticalWaterInAVapour[] = {
+    {"SourGlycolButanolVapourAtNinetyThreeMegapascals",
+     "Steam95",
+     {"Hydrogen Sulfide", "Ethylene Glycol", "Water", "1-Butanol"},
+     {0.432663, 0.103381, 0.135335, 0.328621},
+     902.0093357,
+     93507.6},
+};
+using IsobarEntropy = EnergyFlashReturn;
+
+TEST_P(IsobarEntropy, PsFlashAtThePtEntropyReturnsThePtTemperature) { ExpectReturn(kReturnPS); }
+
+TEST_P(IsobarEntropy, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { ExpectReturn(kReturnPH); }
+
+TEST_P(IsobarEntropy, HAndSRiseAlongTheIsobar)
+{
+    const ReturnCase& c = GetParam();
+    double h = 0.0, s = 0.0;
+    for (int k = 0; k <= 12; ++k) {
+        const double T = c.T * (0.9 + 0.025 * k);
+        std::array<double, 3> pt{};
+        ASSERT_EQ(Flash(kPT, T, c.P, nullptr, pt), 0) << Message();
+        const double H = Bulk(kEnthalpyId, pt), S = Bulk(kEntropyId, pt);
+        if (k > 0) {
+            EXPECT_GT(H, h) << "at " << T << " K (vapour fraction " << pt[0] << ")";
+            EXPECT_GT(S, s) << "at " << T << " K (vapour fraction " << pt[0] << ")";
+        }
+        h = H;
+        s = S;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RaoultCondensedGas, IsobarEntropy, testing::ValuesIn(kCondensedBelowItsVapour),
+                         ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(DenseSupercriticalWater, IsobarEntropy, testing::ValuesIn(kSupercriticalWaterInAVapour),
                          ReturnCaseName);
 
 }  // namespace

@@ -19,8 +19,6 @@ TOV_REGISTER_CLASS(TovGasification2Iggf, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-constexpr double kLnAtm = 4.6183331725144;
-
 std::vector<int> FormationIndexes(const TOVPropertyPackage& package, int casRow,
                                   const FormationData* data)
 {
@@ -95,7 +93,7 @@ double TovGasification2ThermalBase::CalculateScalar()
                             nasa_->GetCompoundArrayLength()});
     const double T = owner_->GetTemperature();
     const bool vapour = owner_->GetPhaseType() == 0;
-    double sum = 0.0, mixing = 0.0;
+    double sum = 0.0;
     for (int i = 0; i < n; ++i) {
         const int k = data != nullptr ? FormationIndex(i) : kNotFound;
         double v;
@@ -114,10 +112,9 @@ double TovGasification2ThermalBase::CalculateScalar()
         // without what the ideal-gas values need): the sum has none either.
         if (v == kUndefinedValue && x[i] > 1e-38) return scalarResult_ = kUndefinedValue;
         sum += x[i] * v;
-        if (x[i] > 1e-38) mixing += x[i] * std::log(x[i]);
     }
     // The entropy carries the ideal mixing and pressure terms in every phase.
-    if (kind_ == kEntropyKind) sum -= kGasConstant * (owner_->GetLnPressure() + mixing - kLnAtm);
+    if (kind_ == kEntropyKind) sum += IdealEntropyTerms(x, n);
     return scalarResult_ = sum;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/idealgas/TovIdealGasPolyProps.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -166,6 +167,14 @@ double TovGasificationThermalBase::CondensedValue(int i, double T, const double*
     }
 }
 
+double TovGasificationThermalBase::IdealEntropyTerms(const double* x, int n) const
+{
+    double mixing = 0.0;
+    for (int i = 0; i < n; ++i)
+        if (x[i] > 1e-38) mixing += x[i] * std::log(x[i]);
+    return -tov::kIdealGasR * (owner_->GetLnPressure() + mixing - tov::kLnReferencePressure);
+}
+
 double TovGasificationThermalBase::CalculateScalar()
 {
     if (owner_ == nullptr || nasa_ == nullptr) return scalarResult_ = -12321.0;
@@ -183,6 +192,7 @@ double TovGasificationThermalBase::CalculateScalar()
         if (v == -12321.0) return scalarResult_ = -12321.0;
         sum += x[i] * v;
     }
+    if (kind_ == kEntropyKind) sum += IdealEntropyTerms(x, n);
     return scalarResult_ = sum;
 }
 

@@ -5,8 +5,12 @@
 // above its normal boiling point, a liquid polynomial between its freezing
 // and boiling points and a mean solid Cp below, with constants that keep H
 // and S continuous across both phase changes (less the heats of
-// vaporisation and fusion). The tables are built lazily from the compound
-// constants and the NASA values at the boiling points.
+// vaporisation and fusion). The entropy carries the ideal mixing and
+// pressure terms in every phase: a condensed phase without them stood above
+// the vapour it boils to wherever R ln(P/P0) exceeds DHvb/Tb (hydrogen above
+// about 20 MPa), and S fell with T along an isobar. The tables are built
+// lazily from the compound constants and the NASA values at the boiling
+// points.
 #include <string>
 #include <vector>
 
@@ -54,6 +58,8 @@ protected:
     // The first-generation per-compound value of compound i at T in a
     // condensed phase; nasa is the NASA vector at the state.
     double CondensedValue(int i, double T, const double* nasa) const;
+    // -R (ln P/P0 + sum x ln x) at the package state, over the first n compounds.
+    double IdealEntropyTerms(const double* x, int n) const;
     double Constant(int i, int r) const;
     static double At(const std::vector<double>& v, int i)
     {

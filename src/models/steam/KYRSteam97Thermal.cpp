@@ -155,7 +155,7 @@ double KYRSteam97Thermal::CalculateScalar()
     // pressure, which may lie in another region than the mixture's pressure.
     const int region = tables97 ? IF97Region(T, Pw / 1000.0, record_) : 0;
     double water[4] = {kUndefinedValue, kUndefinedValue, kUndefinedValue, kUndefinedValue};
-    const int waterPhase = hasWater ? steam::WaterPhase(phase, T, phase == 0 ? x[water_] * P : P, record_) : phase;
+    const int waterPhase = hasWater ? steam::MixtureWaterPhase(tables_, phase, T, P, x[water_], record_) : phase;
     if (hasWater && x[water_] > steam::kTrace && waterPhase < 0) {
         // No water root of this phase type at the state: no phase to describe.
         for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(firstResult_ + k, kUndefinedValue);

@@ -117,7 +117,7 @@ double* KYRSteam97ZFactor::CalculateVector()
 
 double KYRSteam97ZFactor::WaterZ(double T, double P, int phase, double xw)
 {
-    const int waterPhase = steam::WaterPhase(phase, T, phase == 0 ? xw * P : P, record_);
+    const int waterPhase = steam::MixtureWaterPhase(tables_, phase, T, P, xw, record_);
     if (waterPhase < 0) return kUndefinedValue;
     double Pw = P;
     double rho = 0.0;

@@ -75,7 +75,7 @@ double SteamMechanicalAverage::CalculateScalar()
     const double P = owner_->GetPressure();
     const int phase = owner_->GetPhaseType();
     const double xw = steam::WaterFraction(*owner_, water_);
-    const int waterPhase = steam::WaterPhase(phase, T, phase == 0 ? xw * P : P, record_);
+    const int waterPhase = steam::MixtureWaterPhase(tables_, phase, T, P, xw, record_);
     // No water root of this phase type at the state: no value either.
     if (xw > steam::kTrace && waterPhase < 0) return scalarResult_ = kUndefinedValue;
     Prepare();

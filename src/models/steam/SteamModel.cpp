@@ -50,4 +50,11 @@ int WaterPhase(int phaseType, double T, double P, const WaterPropertyRecord& rec
     }
 }
 
+int MixtureWaterPhase(SteamTables tables, int phaseType, double T, double P, double xw,
+                      const WaterPropertyRecord& record)
+{
+    const bool atMixturePressure = phaseType != 0 || (tables == SteamTables::kIAPWS95 && T >= record.Tc);
+    return WaterPhase(phaseType, T, atMixturePressure ? P : xw * P, record);
+}
+
 }  // namespace steam

@@ -58,4 +58,15 @@ double WaterFraction(const TOVPropertyPackage& package, int water);
 // liquid type keeps the tables' own rule for a liquid asked anywhere.
 int WaterPhase(int phaseType, double T, double P, const WaterPropertyRecord& record);
 
+// WaterPhase of a mixture phase's water at mixture pressure P and water
+// fraction xw, judged where the family's tables evaluate it: a vapour's
+// water at its partial pressure, except that the 1995 formulation evaluates
+// it at the mixture's, and above the critical temperature holds there the
+// one fluid of that pressure (judged at 12 MPa of 93.5, its vapour branch
+// ended at the critical density and the water took Peng-Robinson H and S
+// below 898.7 K). Below the critical temperature the partial pressure still
+// decides whether a vapour holds water.
+int MixtureWaterPhase(SteamTables tables, int phaseType, double T, double P, double xw,
+                      const WaterPropertyRecord& record);
+
 }  // namespace steam

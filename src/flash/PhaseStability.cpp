@@ -383,6 +383,19 @@ void PhaseStability::PrepareReferencePhase()
     }
 }
 
+bool PhaseStability::ReferenceIsOnlyRoot()
+{
+    if (eqmPresent_ != 1 || referenceType_ == kVapour || referenceComposition_ == nullptr) return false;
+    const double* lnPhi =
+        access_->CalcLnFugCoef(kVapour, nullptr, P_, T_, referenceSelector_, referenceComposition_);
+    if (lnPhi == nullptr) return false;
+    for (int i = 0; i < n_; ++i) {
+        if (!Present(i)) continue;
+        if (!IsUsableValue(lnPhi[i]) || !(std::fabs(lnPhi[i] - referenceLnPhi_[i]) <= 1e-9)) return false;
+    }
+    return true;
+}
+
 int PhaseStability::InitialGuess(int number)
 {
     const bool relaxed = Relaxed();
@@ -402,7 +415,11 @@ int PhaseStability::InitialGuess(int number)
             if (debug) LogDebug("Skip as test phase is vapour");
             return 0;
         }
-        if (!relaxed && !wilson && referenceSlot_ != FlashFluid::kVapour) {
+        // A liquid reference that is the model's only root at its state (its
+        // vapour root the same) is the vapour too: a dense fluid at 80 MPa
+        // labelled liquid, from which a sulfur liquid splits that no vapour
+        // trial reaches and no pure-compound guess is made for.
+        if (!relaxed && !wilson && referenceSlot_ != FlashFluid::kVapour && !ReferenceIsOnlyRoot()) {
             if (debug) LogDebug("Skip as test phase is liquid");
             return 0;
         }

@@ -184,6 +184,9 @@ protected:
     // The trial of compound u nearly pure (every other present compound at
     // a trace), as a liquid.
     void SetPureTrial(int u);
+    // Whether the one present phase, a liquid, is also the model's vapour
+    // root at its state (the same ln phi).
+    bool ReferenceIsOnlyRoot();
     // The liquid trial at the composition a first substitution step of ln W
     // gives (W normalised by their sum); true where it lies below the plane.
     bool SetSteppedLiquidSeed(const double* lnW);

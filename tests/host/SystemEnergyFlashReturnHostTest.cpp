@@ -307,6 +307,39 @@ const ReturnCase kThrownSecondLiquidTrial[] = {
 INSTANTIATE_TEST_SUITE_P(ThrownSecondLiquidTrial, EnergyFlashReturn, testing::ValuesIn(kThrownSecondLiquidTrial),
                          ReturnCaseName);
 
+// The PT flash at the state answers two phases, one of them mostly sulfur.
+class UnseededSulfurLiquid : public EnergyFlashReturn {};
+
+TEST_P(UnseededSulfurLiquid, PtFlashSplitsTheSulfurLiquidOff)
+{
+    const ReturnCase& c = GetParam();
+    std::array<double, 3> pt{};
+    ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
+    int sulfurRich = 0, present = 0;
+    for (size_t k = 0; k < phases_.size(); ++k) {
+        if (!(pt[k] > 0.0)) continue;
+        ++present;
+        if (Composition(phases_[k]).back() > 0.7) ++sulfurRich;
+    }
+    EXPECT_EQ(present, 2);
+    EXPECT_EQ(sulfurRich, 1);
+}
+
+// One dense fluid at 82 MPa, the model's only root, labelled liquid: the PT
+// flash answered it alone (G/RT 9.77409 at 1182.8 K) where a sulfur liquid
+// splits off it (9.77241, 14 % of the feed), which no vapour trial reached and
+// the start-split flags give no pure-sulfur guess; the PH flash met H on that
+// split 6.4 K above.
+const ReturnCase kSulfurFromTheOnlyRoot[] = {
+    {"SulfurLiquidBesideADenseFluid", "NGLPR",
+     {"Carbon Dioxide", "Carbon Monoxide", "Ethylene Glycol", "1-Propanol", "Ethanol", "Sulfur"},
+     {0.0841287, 0.0995034, 0.0303865, 0.33387, 0.0919051, 0.360206}, 1182.801159, 82351.5},
+};
+INSTANTIATE_TEST_SUITE_P(OnlyRootLabelledLiquid, EnergyFlashReturn, testing::ValuesIn(kSulfurFromTheOnlyRoot),
+                         ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(OnlyRootLabelledLiquid, UnseededSulfurLiquid, testing::ValuesIn(kSulfurFromTheOnlyRoot),
+                         ReturnCaseName);
+
 // At 142.619 K the PT flash answered the vapour and the eicosane liquid,
 // G/RT -17.51780005, 2.4e-5 above the split with the light liquid.
 class UnseededLightLiquid : public EnergyFlashReturn {

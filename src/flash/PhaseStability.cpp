@@ -55,7 +55,7 @@ constexpr double kDescendingSeed = 1e6;
 constexpr double kMaxSeedLnW = 700.0;
 // A pure liquid seed's first step against a liquid heads below the plane
 // where its sum of W exceeds 1 by this: of a near-ideal solution the sum is
-// about 1 for any trial.
+// about 1 for any trial. Within this of 1 the step lands near the plane.
 constexpr double kLiquidSeedDescent = 0.01;
 // Halvings of an overshooting seed step tried for a point below the plane.
 constexpr int kDampedSeedHalvings = 5;
@@ -583,7 +583,7 @@ bool PhaseStability::SetSteppedLiquidSeed(const double* lnW)
         lnW_[i] = y[i] > 0.0 ? std::log(y[i]) : 0.0;
     }
     SetTrialType(kLiquid);
-    return TangentPlaneDistance(y, kLiquid, referenceSelector_, P_, T_) < -kResultUndercutTolerance;
+    return true;
 }
 
 void PhaseStability::KeepCoverage(Variant variant, bool prepared, int status)
@@ -1211,12 +1211,18 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
                     nearestDistance, sumW));
             SetPureTrial(nearest);
             if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + nearest, status)) return true;
-        } else if (sumW > 1.0 + kResultUndercutTolerance && SetSteppedLiquidSeed(nearestLnW)) {
-            // A step that heads only a little below can end there while the
+        } else if (std::fabs(sumW - 1.0) <= kLiquidSeedDescent && SetSteppedLiquidSeed(nearestLnW)) {
+            // A step that lands near the plane can head below it while the
             // pure liquid lies above: a CO2 liquid holding 0.5 % nitrogen
             // beside a hexane liquid and a nitrogen vapour at 145 K, 0.002 RT
             // below the plane, its pure liquid 0.0035 above and the sum of W
-            // 1.002. The step's composition is the seed.
+            // 1.002. Where the solute lowers the solvent's ln f about as much
+            // as its pure liquid lies above, the sum stays below 1 and the
+            // step itself lies above, while the iteration goes on below:
+            // nitrogen holding 1.4 % CO2 beside a nitrogen vapour and a
+            // CO2-ethanol liquid at 85 K, 4.7e-5 RT below, its pure liquid
+            // 0.013 above, the sum 0.9992. The step's composition is the
+            // seed; the iteration decides.
             if (debug)
                 LogDebug(tov::CFormat("Init from the first step of the nearest pure liquid, of compound %d, sum of "
                                       "W = %g",

@@ -188,7 +188,7 @@ protected:
     // root at its state (the same ln phi).
     bool ReferenceIsOnlyRoot();
     // The liquid trial at the composition a first substitution step of ln W
-    // gives (W normalised by their sum); true where it lies below the plane.
+    // gives (W normalised by their sum); false where no compound is present.
     bool SetSteppedLiquidSeed(const double* lnW);
     // After no guess found an instability: the near-pure trials below the
     // reference's tangent plane, deepest first, then those of the other type

@@ -1133,13 +1133,6 @@ const KnownException kKnownExceptions[] = {
      "MJ/kmol of liquid below), so the equilibrium H falls from -54,220.7 at 124.17 K to -54,289.0 kJ/kmol at "
      "124.9 K",
      389, "polar-gas", "124.772 K"},
-    {"Kalina", "PS at the PT result's S: another temperature, not the PT result there",
-     "the pair's root follows the phase label, and at 54.4 MPa and 425-430 K water has only its liquid root: a "
-     "phase labelled vapour takes the fall-backs (water's ln phi part 0, H and S of Peng-Robinson alone). Of three "
-     "phases the PT flash labels the hydrogen-rich one vapour (S 105.77, 103.36 as a liquid, at 429.40 K), the PS "
-     "flash the toluene-rich one, each with equal ln f (G/RT 8.10819 against the PT result's 8.10835): its S lies "
-     "0.64 below the PT result's and meets 101.6313 at 429.397 K, 3.83 K above the PT result",
-     433, "polar-gas", "425.571 K"},
     {"APRLK", "PS at the PT result's S: another temperature of the same S",
      "the package's H and S are Lee-Kesler's at the root of the phase's label, its ln phi Peng-Robinson's: the "
      "dense phase in the vapour slot (37 % n-dodecane, 47 % methane, 3.0 MPa) has a Lee-Kesler vapour root up to "
@@ -1237,6 +1230,11 @@ const KnownException kKnownExceptions[] = {
 // Faults the sweep found at other seeds and that are mended: the CI sweep
 // runs each one's set and state at its seed too, and finds nothing there.
 const KnownException kMendedAtTheirSeeds[] = {
+    {"Kalina", "PS at the PT result's S: another temperature, not the PT result there",
+     "at 54.4 MPa the PS flash met S 3.83 K above the PT result on three phases with equal ln f and a lower G/RT "
+     "(8.10819 against 8.10835) than the PT flash's there; the stability test now also iterates from the nearest "
+     "pure liquid's first step where that step lands near the plane (its sum of W within 0.01 of 1)",
+     433, "polar-gas", "425.571 K"},
     {"GraysonStreed", "bubble P: flash target not met",
      "a bubble-point flash answered 0 with a vapour fraction of 0.1999: the flash entry held the P-V and T-V kinds "
      "to their vapour fraction, not the bubble and dew kinds",

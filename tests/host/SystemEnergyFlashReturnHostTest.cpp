@@ -36,6 +36,7 @@ struct ReturnCase {
     std::vector<const char*> compounds;
     std::vector<double> z;
     double T, P;  // K, kPa
+    double gibbsBelow = 0.0;  // where a test asks for it: the G/RT the PT flash lies below
 };
 
 void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.package << " " << c.name; }
@@ -341,7 +342,8 @@ INSTANTIATE_TEST_SUITE_P(OnlyRootLabelledLiquid, UnseededSulfurLiquid, testing::
                          ReturnCaseName);
 
 // At 142.619 K the PT flash answered the vapour and the eicosane liquid,
-// G/RT -17.51780005, 2.4e-5 above the split with the light liquid.
+// G/RT -17.51780005, 2.4e-5 above the split with the light liquid. The
+// case's bound lies between the two answers.
 class UnseededLightLiquid : public EnergyFlashReturn {
 protected:
     // Sum over the present phases of fraction * sum x ln f.
@@ -370,7 +372,7 @@ TEST_P(UnseededLightLiquid, PtFlashAnswersTheThreePhasesOfLowerGibbsEnergy)
     EXPECT_GT(pt[0], 0.0);
     EXPECT_GT(pt[1], 0.0);
     EXPECT_GT(pt[2], 0.0);
-    EXPECT_LT(GibbsOverRT(pt), -17.517815);
+    EXPECT_LT(GibbsOverRT(pt), c.gibbsBelow);
 }
 
 INSTANTIATE_TEST_SUITE_P(AtFourKilopascals, UnseededLightLiquid,
@@ -380,7 +382,24 @@ INSTANTIATE_TEST_SUITE_P(AtFourKilopascals, UnseededLightLiquid,
                                                      "n-Eicosane"},
                                                     {0.174795, 0.0640709, 0.243055, 0.207971, 0.310108},
                                                     142.619335,
-                                                    4.06814}),
+                                                    4.06814,
+                                                    -17.517815}),
+                         ReturnCaseName);
+
+// Beside a nitrogen vapour and a CO2-ethanol liquid at 216 kPa nitrogen
+// condenses holding 1.4 % CO2: 4.7e-5 RT below the plane, its pure liquid
+// 0.013 above and the first step's sum of W 0.9992 (below 1, the step itself
+// above the plane). The PT flash answered the two phases, G/RT -5.93522724,
+// 3.7e-6 above the split with the nitrogen liquid, whose S the PS flash met
+// here from the two phases' S of 135.45 K.
+INSTANTIATE_TEST_SUITE_P(AtTwoHundredKilopascals, UnseededLightLiquid,
+                         testing::Values(ReturnCase{"NitrogenWithCarbonDioxideAndEthanol",
+                                                    "MSRKExp",
+                                                    {"Nitrogen", "Carbon Dioxide", "Ethanol"},
+                                                    {0.52324838458651912, 0.2663426384128047, 0.21040897700067626},
+                                                    84.6571808,
+                                                    215.75857760725759,
+                                                    -5.9352300}),
                          ReturnCaseName);
 
 // The Newton PH flash met H at 140.126 K on a propane-rich vapour beside a

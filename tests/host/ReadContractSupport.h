@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -123,7 +124,12 @@ inline std::vector<const char*> CompoundsFor(const std::string& package)
 // a listed entry the sweep no longer finds shows in Unseen.
 class Report {
 public:
-    explicit Report(std::set<std::pair<std::string, std::string>> known = {}) : known_(std::move(known)) {}
+    // Whether the known entry (package or "*", kind) covers a finding at where.
+    using Scope = std::function<bool(const std::string& package, const std::string& kind, const std::string& where)>;
+    explicit Report(std::set<std::pair<std::string, std::string>> known = {}, Scope scope = {})
+        : known_(std::move(known)), scope_(std::move(scope))
+    {
+    }
 
     // where begins with the package's name.
     void Add(const std::string& kind, const std::string& where)
@@ -135,7 +141,7 @@ public:
         // A known package of "*" stands for every package.
         for (const std::string& listed : {kind, colon == std::string::npos ? kind : kind.substr(colon + 2)})
             for (const std::string& named : {package, std::string("*")})
-                if (known_.count({named, listed}) != 0) {
+                if (known_.count({named, listed}) != 0 && (!scope_ || scope_(named, listed, where))) {
                     seen_.insert({named, listed});
                     ++known_count_;
                     return;
@@ -172,6 +178,7 @@ public:
 
 private:
     std::set<std::pair<std::string, std::string>> known_;
+    Scope scope_;
     std::map<std::string, int> counts_;
     std::map<std::string, std::map<std::string, int>> packages_;
     std::vector<std::string> lines_;

@@ -1037,6 +1037,13 @@ const char* const kCaloricModelApart =
     "4.2 MPa and 145 K holds H - H_ig -39,267 kJ/kmol where -RT^2 d(G/RT)/dT gives -21,034; APRLK's Lee-Kesler H "
     "of a dense benzene-rich phase drops 5.1 kJ/mol as the phase changes root between 161.49 and 161.495 K at "
     "4.5 MPa, where its Peng-Robinson ln phi goes on smoothly";
+const char* const kGraysonStreedColdDea =
+    "far below their Tc (Tr 0.17-0.21 at 124 K, 3.0 MPa) the Grayson-Streed liquid ln phi of diethanolamine rises "
+    "more slowly with T than its Redlich-Kwong vapour's and a 99.9 % DEA liquid forms on heating from 124.17 K "
+    "(0.3 % of the feed at 124.2 K, 5.6 % at 124.77 K); its H and S are the Peng-Robinson root's, as the package "
+    "takes them, not its ln f's (the slope of ln K puts the liquid's DEA 31 MJ/kmol above the vapour's, "
+    "Peng-Robinson 2.3 MJ/kmol of liquid below), so the equilibrium H falls from -54,220.7 at 124.17 K to -54,289.0 "
+    "kJ/kmol at 124.9 K, and S with it";
 const KnownException kKnownExceptions[] = {
     {"*", "a feed read answers otherwise after the bulk reads",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
@@ -1125,14 +1132,10 @@ const KnownException kKnownExceptions[] = {
      "had there (10,535 and 109.98 at 330 K in either phase), so the liquid's mixing entropy goes and nothing "
      "replaces it: the equilibrium S falls from 131.52 at 320 K to 127.70 at 340 K",
      709, "polar-gas", "342.527 K"},
-    {"GraysonStreed", "PH at the PT result's H: another temperature of the same H",
-     "far below their Tc (Tr 0.17-0.21 at 124 K, 3.0 MPa) the Grayson-Streed liquid ln phi of diethanolamine rises "
-     "more slowly with T than its Redlich-Kwong vapour's and a 99.9 % DEA liquid forms on heating from 124.17 K "
-     "(0.3 % of the feed at 124.2 K, 5.6 % at 124.77 K); its H is the Peng-Robinson root's, as the package takes "
-     "it, not its ln f's (the slope of ln K puts the liquid's DEA 31 MJ/kmol above the vapour's, Peng-Robinson 2.3 "
-     "MJ/kmol of liquid below), so the equilibrium H falls from -54,220.7 at 124.17 K to -54,289.0 kJ/kmol at "
-     "124.9 K",
-     389, "polar-gas", "124.772 K"},
+    {"GraysonStreed", "PH at the PT result's H: another temperature of the same H", kGraysonStreedColdDea, 389,
+     "polar-gas", "124.772 K"},
+    {"GraysonStreed", "PS at the PT result's S: another temperature of the same S", kGraysonStreedColdDea, 389,
+     "polar-gas", "124.772 K"},
     {"APRLK", "PS at the PT result's S: another temperature of the same S",
      "the package's H and S are Lee-Kesler's at the root of the phase's label, its ln phi Peng-Robinson's: the "
      "dense phase in the vapour slot (37 % n-dodecane, 47 % methane, 3.0 MPa) has a Lee-Kesler vapour root up to "
@@ -1277,7 +1280,22 @@ TEST(ConformanceSweep, EveryPackageSetStateAndFlashKind)
     std::set<std::pair<std::string, std::string>> known;
     for (const KnownException& e : kKnownExceptions)
         known.insert({e.package, e.check});
-    Report report(known);
+    // A line listed with its seed covers that seed's set (and state) alone:
+    // at other seeds a finding of its kind is a finding.
+    Report report(known, [](const std::string& package, const std::string& kind, const std::string& where) {
+        for (const KnownException& e : kKnownExceptions) {
+            if (package != e.package || kind != e.check) continue;
+            if (e.seed == 0) return true;
+            const std::string at =
+                " at seed " + std::to_string(e.seed) + " " + (e.set != nullptr ? std::string(e.set) + " {" : "");
+            const size_t found = where.find(at);
+            if (found == std::string::npos) continue;
+            if (e.state == nullptr) return true;
+            const size_t close = where.find("} ", found);
+            if (close != std::string::npos && where.compare(close + 2, std::strlen(e.state), e.state) == 0) return true;
+        }
+        return false;
+    });
     Tally tally;
     int swept = 0;
     for (const std::string& package : Packages()) {

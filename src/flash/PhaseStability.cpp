@@ -49,7 +49,7 @@ constexpr double kOnReference = 1e-3;
 // reference, and closing in on it.
 constexpr double kNearReference = 0.05;
 // Sort key offset of the near-pure seeds above the plane whose first step
-// descends: key = offset - sum of W, after every seed below the plane.
+// descends: key = offset - ln of the sum of W, after every seed below the plane.
 constexpr double kDescendingSeed = 1e6;
 // Bound of ln W in a seed's first-step sum: far past any sum that decides.
 constexpr double kMaxSeedLnW = 700.0;
@@ -59,6 +59,10 @@ constexpr double kMaxSeedLnW = 700.0;
 constexpr double kLiquidSeedDescent = 0.01;
 // Halvings of an overshooting seed step tried for a point below the plane.
 constexpr int kDampedSeedHalvings = 5;
+// Steps tried per halving: a basin below the plane can span less than a
+// factor of 2 in step length (a nitrogen-heptadecane liquid between 0.09
+// and 0.13 of the step from the heptadecane trial).
+constexpr int kDampedSeedSplits = 3;
 // An unstable trial this close to an existing phase of its type, compound by
 // compound, is that phase.
 constexpr double kIdenticalPhase = 0.0005;
@@ -1087,8 +1091,8 @@ bool PhaseStability::SetDampedSeed(int k)
     // descends is the path the seed itself took.
     setStep(1.0);
     if (!(TangentPlaneDistance(y, type, referenceSelector_, P_, T_) > start)) return false;
-    for (int h = 1; h <= kDampedSeedHalvings; ++h) {
-        setStep(std::ldexp(1.0, -h));
+    for (int h = 1; h <= kDampedSeedHalvings * kDampedSeedSplits; ++h) {
+        setStep(std::exp2(-static_cast<double>(h) / kDampedSeedSplits));
         if (TangentPlaneDistance(y, type, referenceSelector_, P_, T_) < -kResultUndercutTolerance) return true;
     }
     return false;
@@ -1109,7 +1113,8 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     // first, while the reference is the one phase present. A trial at 0.99
     // can lie above the plane while the phase it descends to lies well
     // below. Of the reference's own type the sum is about 1 for any trial of
-    // a near-ideal solution, and tells nothing. Where the vapour is a model
+    // a near-ideal solution and tells nothing; only one clearly above 1
+    // seeds (a cold nitrogen-heptadecane liquid beside the feed's alkanes). Where the vapour is a model
     // of its own, a vapour trial against a liquid descends there beside
     // other phases too: a dense phase of the vapour's model may undercut the
     // liquid's plane, and no liquid trial reaches it (the flash takes it
@@ -1123,12 +1128,18 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         if (!trials_.Usable(k)) continue;
         double distance = trials_.KeptDistance(k);
         if (!(distance < -kResultUndercutTolerance)) {
-            if (!descending || trials_.PhaseType(k) == referenceType_) continue;
+            if (!descending) continue;
+            const bool ownType = trials_.PhaseType(k) == referenceType_;
+            if (ownType && eqmPresent_ > 1) continue;
             // Most such trials head nowhere near 1: the exponentials only where a bound does not tell.
             if (trials_.SubstitutionSumAtMostOne(k, plane_.data())) continue;
             const double sum = trials_.SubstitutionSum(k, plane_.data());
-            if (!(sum > 1.0 + kResultUndercutTolerance)) continue;
-            distance = kDescendingSeed - sum;
+            if (!(sum > 1.0 + (ownType ? kLiquidSeedDescent : kResultUndercutTolerance))) continue;
+            // Keyed by ln of the sum, which stays above every distance below
+            // the plane: a sum above the offset (7e19 from a heptadecane trial
+            // whose step lands on pure nitrogen) had keyed it as one below
+            // the plane, and the shortened step was never tried.
+            distance = kDescendingSeed - std::log(std::min(sum, std::numeric_limits<double>::max()));
         }
         int at = count++;
         for (; at > 0 && seedDistances_[at - 1] > distance; --at) {
@@ -1147,7 +1158,7 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
                          ? tov::CFormat("Init from near-pure trial of compound %d, distance/RT = %g",
                                         trials_.Compound(k), seedDistances_[j])
                          : tov::CFormat("Init from near-pure trial of compound %d, sum of W = %g",
-                                        trials_.Compound(k), kDescendingSeed - seedDistances_[j]));
+                                        trials_.Compound(k), std::exp(kDescendingSeed - seedDistances_[j])));
         SetSeed(k);
         if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + trials_.Compound(k), status)) return true;
         // A seed above the plane whose first step overshoots past the phase

@@ -1189,11 +1189,6 @@ const KnownException kKnownExceptions[] = {
      "liquid at 56 MPa and 143 K reads 838 kJ/kmol where its ln phi implies -7,898, so as the two liquids give up "
      "their 20-25 % nitrogen on heating the equilibrium H falls (-19,113 at 142 K, -19,192 kJ/kmol at 147 K)",
      929, "polar-gas", "143.224 K"},
-    {"GraysonStreed", "PH at the PT result's H: another temperature, not the PT result there",
-     "far above the correlation's range (900 K, 81 MPa) the Grayson-Streed liquid ln phi of nitrogen and carbon "
-     "monoxide falls to about -100: the feed is one liquid to the PT flash's trials, while two liquids of it lie "
-     "3e-4 RT lower, which the PH flash finds at 902.156 K",
-     937, "polar-gas", "901.477 K"},
     {"RefinerySRKLK", "PH at the PT result's H: another temperature of the same H",
      "the package's H is Lee-Kesler's, its ln phi and the split SRK's: in the two liquids of methanol, water and "
      "potassium carbonate at 83 MPa the split moves with T so that the equilibrium H peaks at -544 kJ/kmol at "
@@ -1238,6 +1233,12 @@ const KnownException kMendedAtTheirSeeds[] = {
      "(8.10819 against 8.10835) than the PT flash's there; the stability test now also iterates from the nearest "
      "pure liquid's first step where that step lands near the plane (its sum of W within 0.01 of 1)",
      433, "polar-gas", "425.571 K"},
+    {"GraysonStreed", "PH at the PT result's H: another temperature, not the PT result there",
+     "far above the correlation's range (900 K, 81 MPa) the Grayson-Streed liquid ln phi of nitrogen and carbon "
+     "monoxide falls to about -100: the PT flash's stability test left out the near-pure trials whose first step "
+     "heads far below the plane, and answered one liquid where two lie 3e-4 RT lower (the PH flash found them at "
+     "902.156 K)",
+     937, "polar-gas", "901.477 K"},
     {"GraysonStreed", "bubble P: flash target not met",
      "a bubble-point flash answered 0 with a vapour fraction of 0.1999: the flash entry held the P-V and T-V kinds "
      "to their vapour fraction, not the bubble and dew kinds",

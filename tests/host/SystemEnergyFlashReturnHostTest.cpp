@@ -341,6 +341,58 @@ INSTANTIATE_TEST_SUITE_P(OnlyRootLabelledLiquid, EnergyFlashReturn, testing::Val
 INSTANTIATE_TEST_SUITE_P(OnlyRootLabelledLiquid, UnseededSulfurLiquid, testing::ValuesIn(kSulfurFromTheOnlyRoot),
                          ReturnCaseName);
 
+// A cold liquid of nitrogen and heptadecane (0.42 / 0.58) beside the
+// alkane liquid: the feed as one liquid lies 0.25 RT above the split, where
+// a trial of 0.4 nitrogen lies 3.9 RT below its plane. From the heptadecane
+// trials the first substitution step lands on pure nitrogen (its ln phi
+// -54.5 there against -4.4 in the feed, a sum of W of 7e19), and the
+// shortened step that reaches the split was not tried. The PT flash
+// answered the one liquid with code 0; the PS flash at its S came back
+// 1.6 K off.
+class ThrownColdLiquidTrial : public EnergyFlashReturn {
+protected:
+    // G/RT of the feed as one liquid: sum z ln f.
+    double OneLiquidGibbsPerRT()
+    {
+        const ReturnCase& c = GetParam();
+        const long liquid = 1, unitSet = 0, n = static_cast<long>(c.z.size()), keep = 0;
+        double T = c.T, P = c.P;
+        long code = -1;
+        TovDefineObject(&pkg_, &feed_, &liquid, &P, &T, c.z.data(), &unitSet, &code);
+        EXPECT_EQ(code, 0) << Message();
+        std::vector<double> lnF(static_cast<size_t>(n), 0.0);
+        TovGetObjectDoubleArrayValue2(&pkg_, &feed_, &hosttest::kLnFugacity, lnF.data(), &n, &keep, &code);
+        EXPECT_EQ(code, 0) << Message();
+        double g = 0.0;
+        for (size_t i = 0; i < c.z.size(); ++i) g += c.z[i] * lnF[i];
+        return g;
+    }
+};
+
+TEST_P(ThrownColdLiquidTrial, PtFlashSplitsTheLiquidAndPsFlashReturns)
+{
+    const double oneLiquid = OneLiquidGibbsPerRT();
+    const ReturnCase& c = GetParam();
+    std::array<double, 3> pt{};
+    ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
+    EXPECT_EQ(std::count_if(pt.begin(), pt.end(), [](double f) { return f > 0.0; }), 2);
+    EXPECT_LT(GibbsPerRT(pt), oneLiquid - 0.1);
+    // Which of the two liquids takes the vapour slot is not held here.
+    ExpectReturn(kReturnPS, 0.01, false);
+}
+
+const std::vector<const char*> kNitrogenInColdAlkanes = {"Nitrogen", "n-Heptadecane", "n-Undecane", "n-Nonane"};
+const std::vector<double> kNitrogenInColdAlkanesFeed = {0.031549383785331918, 0.041240814287939347,
+                                                        0.40248992906523645, 0.52471987286149224};
+const ReturnCase kThrownColdLiquidTrial[] = {
+    {"NitrogenHeptadecaneLiquidAt124K", "LKP", kNitrogenInColdAlkanes, kNitrogenInColdAlkanesFeed,
+     124.72981899728758, 3345.649342359161},
+    {"NitrogenHeptadecaneLiquidAt127K", "LKP", kNitrogenInColdAlkanes, kNitrogenInColdAlkanesFeed, 127.0,
+     3345.649342359161},
+};
+INSTANTIATE_TEST_SUITE_P(SubstitutionStep, ThrownColdLiquidTrial, testing::ValuesIn(kThrownColdLiquidTrial),
+                         ReturnCaseName);
+
 // At 142.619 K the PT flash answered the vapour and the eicosane liquid,
 // G/RT -17.51780005, 2.4e-5 above the split with the light liquid. The
 // case's bound lies between the two answers.

@@ -979,7 +979,15 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
     }
     const TOVPropertyPackage* package = access_->GetPackage();
     bool exhausted = false;
-    if (package != nullptr && package->IsReactingSystem()) {
+    // Beside a split, a vapour the model leaves unreacted is iterated as in
+    // any package: a dense vapour-model phase rich in potassium carbonate and
+    // CO2 lay 0.27 below the plane of a vapour and a carbonate liquid, and no
+    // guess is near it. Against one phase the flash does not converge the
+    // split such a trial leads to (a propane vapour beside an acid-gas liquid
+    // at 142 K falls back to the one liquid).
+    const bool reactingTrial = package != nullptr && package->IsReactingSystem() &&
+                               !(type == kVapour && eqmPresent_ > 1 && UnreactedTrial(type, Selector(trial)));
+    if (reactingTrial) {
         // Substitution steps do not follow a reacting model, so its trials
         // are not iterated. A vapour trial against a liquid is still judged
         // by its own distance: the feed on a vapour model of its own may
@@ -1038,6 +1046,16 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
             return false;
         }
     }
+    return true;
+}
+
+bool PhaseStability::UnreactedTrial(int type, int selector)
+{
+    const double* y = trial_->CompositionData();
+    const double* reacted = access_->CalcLnFugCoefWithSlots(type, P_, T_, y, selector, nullptr);
+    if (reacted == nullptr) return true;  // no speciation of its own
+    for (int i = 0; i < n_; ++i)
+        if (reacted[i] != y[i]) return false;
     return true;
 }
 

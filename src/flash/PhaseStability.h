@@ -190,6 +190,9 @@ protected:
     // The liquid trial at the composition a first substitution step of ln W
     // gives (W normalised by their sum); false where no compound is present.
     bool SetSteppedLiquidSeed(const double* lnW);
+    // Whether the model's reactions leave the trial's composition as a phase
+    // of the type as it is (no reacted composition, or the same one).
+    bool UnreactedTrial(int type, int selector);
     // After no guess found an instability: the near-pure trials below the
     // reference's tangent plane, deepest first, then those of the other type
     // whose first substitution step descends, as further guesses.

@@ -289,6 +289,20 @@ const StabilityCase kCases[] = {
     {"hydrogen, hydrogen sulfide, alcohols and potassium carbonate at 96 MPa, 96.5 K, PT", "ESRK",
      {"Hydrogen", "Hydrogen Sulfide", "Ethanol", "1-Butanol", "Methanol", "Potassium Carbonate"},
      {0.231233, 0.310681, 0.0721411, 0.263652, 0.0928223, 0.0294706}, 96.499058, 96333.1, kPT, true},
+    // A reacting package's dense phase of its vapour model beside a
+    // carbonate liquid, which no guess reaches unless it is iterated: a
+    // carbonate- and CO2-rich one 0.27 below the vapour and carbonate liquid
+    // the flash answered (the stable split is that phase and a liquid free of
+    // carbonate, 0.066 lower), and a benzene-propanol one 0.28 below a
+    // hydrogen vapour and a carbonate liquid.
+    {"carbon oxides, ammonia, glycol, benzene and potassium carbonate at 64 MPa, PT", "Urea40",
+     {"Carbon Monoxide", "Carbon Dioxide", "Ammonia", "Ethylene Glycol", "Benzene", "Potassium Carbonate"},
+     {0.0418939, 0.197904, 0.1463, 0.087917, 0.29639, 0.229596}, 444.0193793, 64182.0, kPT, true, 0.0, 0.0, 0.0,
+     {0.051889, 0.32272, 0.069619, 0.0045291, 0.11778, 0.43347}},
+    {"hydrogen, nitrogen, benzene, propanol and potassium carbonate at 3 MPa, PT", "Urea40",
+     {"Hydrogen", "Nitrogen", "Benzene", "1-Propanol", "Potassium Carbonate"},
+     {0.252776, 0.0693533, 0.259345, 0.231707, 0.18682}, 408.3576243, 3017.48, kPT, false, 0.0, 0.0, 0.0,
+     {0.0064513, 0.0036481, 0.47402, 0.51588, 1.5401e-09}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StableEquilibrium, ::testing::ValuesIn(kCases));

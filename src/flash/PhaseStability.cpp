@@ -1132,12 +1132,12 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     // can lie above the plane while the phase it descends to lies well
     // below. Of the reference's own type the sum is about 1 for any trial of
     // a near-ideal solution and tells nothing; only one clearly above 1
-    // seeds (a cold nitrogen-heptadecane liquid beside the feed's alkanes). Where the vapour is a model
-    // of its own, a vapour trial against a liquid descends there beside
-    // other phases too: a dense phase of the vapour's model may undercut the
-    // liquid's plane, and no liquid trial reaches it (the flash takes it
-    // into the vapour slot). One model for both (a cubic) reaches its dense
-    // phases by liquid trials already.
+    // seeds (a cold nitrogen-heptadecane liquid beside the feed's alkanes).
+    // Where the vapour is a model of its own, a vapour trial against a liquid
+    // descends there beside other phases too: a dense phase of the vapour's
+    // model may undercut the liquid's plane, and no liquid trial reaches it
+    // (the flash takes it into the vapour slot). One model for both (a
+    // cubic) reaches its dense phases by liquid trials already.
     const bool descending =
         eqmPresent_ <= 1 || (referenceType_ == kLiquid && !access_->LnFugCoefIsPrimary());
     int count = 0;

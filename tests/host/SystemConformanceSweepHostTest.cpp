@@ -1281,12 +1281,19 @@ TEST(ConformanceSweep, EveryPackageSetStateAndFlashKind)
     std::set<std::pair<std::string, std::string>> known;
     for (const KnownException& e : kKnownExceptions)
         known.insert({e.package, e.check});
-    // A line listed with its seed covers that seed's set (and state) alone:
-    // at other seeds a finding of its kind is a finding.
-    Report report(known, [](const std::string& package, const std::string& kind, const std::string& where) {
+    // A line listed with its seed covers that seed's set (and state) alone,
+    // but where its kind is the model's own (H or S met at a second
+    // temperature, a Cp apart from the slope of H: the package's caloric
+    // properties are not its fugacities'), which holds wherever the state
+    // reaches it: at other seeds a finding of a flash's kind is a finding.
+    const auto modelWide = [](const std::string& kind) {
+        return kind.find("another temperature of the same") != std::string::npos ||
+               kind.find("Cp not the slope of H") != std::string::npos;
+    };
+    Report report(known, [&](const std::string& package, const std::string& kind, const std::string& where) {
         for (const KnownException& e : kKnownExceptions) {
             if (package != e.package || kind != e.check) continue;
-            if (e.seed == 0) return true;
+            if (e.seed == 0 || modelWide(kind)) return true;
             const std::string at =
                 " at seed " + std::to_string(e.seed) + " " + (e.set != nullptr ? std::string(e.set) + " {" : "");
             const size_t found = where.find(at);

@@ -390,6 +390,18 @@ void PhaseStability::PrepareReferencePhase()
 bool PhaseStability::ReferenceIsOnlyRoot()
 {
     if (eqmPresent_ != 1 || referenceType_ == kVapour || referenceComposition_ == nullptr) return false;
+    // A liquid below the mixture's pseudo-critical T and P (mole-fraction
+    // means of Tc and Pc) is not taken for a dense fluid: its vapour root is
+    // not evaluated there.
+    double Tpc = 0.0, Ppc = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        if (!Present(i)) continue;
+        double Tc = 0.0, Pc = 0.0;
+        access_->GetCriticalTP(i, Tc, Pc);
+        Tpc += referenceComposition_[i] * Tc;
+        Ppc += referenceComposition_[i] * Pc;
+    }
+    if (!(T_ > Tpc || P_ > Ppc)) return false;
     const double* lnPhi =
         access_->CalcLnFugCoef(kVapour, nullptr, P_, T_, referenceSelector_, referenceComposition_);
     if (lnPhi == nullptr) return false;

@@ -1213,12 +1213,6 @@ const KnownException kKnownExceptions[] = {
      "(H 8,738 against 8,751 kJ/kmol as vapour at 305.80 K and 81 MPa, equal ln f, G/RT 4.5495259 against the PT "
      "result's 4.5495266), so it meets H 0.058 K above the PT result",
      1013, "polar-gas", "305.738 K"},
-    {"MDEA", "PH at the PT result's H: another temperature of the same H",
-     "the heats of absorption go with the solubility data's ln phi of the acid gases, which a liquid takes only in "
-     "the data's range (water above 10 %): at 75 MPa the amine-rich liquid's water rises through 10 % between 310 "
-     "and 330 K and its H drops by the 43 MJ/kmol heat of H2S in DEA, so the equilibrium H takes one value at "
-     "79.5 K and at 401.6 K",
-     347, "polar-gas", "401.613 K"},
     {"LKP", "PS at the PT result's S: another temperature of the same S", kLkpNearBoundary, 31, "gas-alkanes"},
     {"MargulesU5", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 29, "polar-gas"},
     {"S2", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 13, "polar-gas"},
@@ -1228,6 +1222,11 @@ const KnownException kKnownExceptions[] = {
 // Faults the sweep found at other seeds and that are mended: the CI sweep
 // runs each one's set and state at its seed too, and finds nothing there.
 const KnownException kMendedAtTheirSeeds[] = {
+    {"MDEA", "PH at the PT result's H: another temperature of the same H",
+     "a liquid of DEA without MDEA, whose H2S keeps the Peng-Robinson ln phi, took DEA's 43 MJ/kmol heat of "
+     "absorption once its water rose through 10 % (between 310 and 330 K at 75 MPa), so the equilibrium H took one "
+     "value at 79.5 K and at 401.6 K; the heats now go only with a liquid holding the data's amine",
+     347, "polar-gas", "401.613 K"},
     {"Kalina", "PS at the PT result's S: another temperature, not the PT result there",
      "at 54.4 MPa the PS flash met S 3.83 K above the PT result on three phases with equal ln f and a lower G/RT "
      "(8.10819 against 8.10835) than the PT flash's there; the stability test now also iterates from the nearest "

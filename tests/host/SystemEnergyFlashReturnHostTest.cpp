@@ -108,6 +108,24 @@ protected:
         for (size_t k = 0; k < pt.size(); ++k)
             EXPECT_EQ(back[k] > 0.0, pt[k] > 0.0) << "phase slot " << k << ": PT fraction " << pt[k] << ", " << back[k];
     }
+    // The PT flash's bulk H and S from 0.9 to 1.2 times the case's T.
+    void ExpectHAndSRiseAlongTheIsobar()
+    {
+        const ReturnCase& c = GetParam();
+        double h = 0.0, s = 0.0;
+        for (int k = 0; k <= 12; ++k) {
+            const double T = c.T * (0.9 + 0.025 * k);
+            std::array<double, 3> pt{};
+            ASSERT_EQ(Flash(kPT, T, c.P, nullptr, pt), 0) << Message();
+            const double H = Bulk(kEnthalpyId, pt), S = Bulk(kEntropyId, pt);
+            if (k > 0) {
+                EXPECT_GT(H, h) << "at " << T << " K (vapour fraction " << pt[0] << ")";
+                EXPECT_GT(S, s) << "at " << T << " K (vapour fraction " << pt[0] << ")";
+            }
+            h = H;
+            s = S;
+        }
+    }
     double Temperature(const std::array<double, 3>& fractions)
     {
         for (size_t k = 0; k < phases_.size(); ++k)
@@ -539,6 +557,15 @@ const ReturnCase kEnthalpyOfOwnLnFugacity[] = {
      {0.357667, 0.141275, 0.27394, 0.227118},
      901.1096556,
      59844.5},
+    // A dense liquid of MEA but no DIPA, whose ln phi of CO2 is the
+    // Peng-Robinson one: the liquid label took MEA's heat of absorption all
+    // the same; the PH flash came back at 246.4 K.
+    {"CarbonDioxideInDenseMonoethanolamineWithoutDipa",
+     "DIPA",
+     {"Nitrogen", "Carbon Dioxide", "Water", "1-Propanol", "Ethanol", "Monoethanolamine"},
+     {0.22639, 0.232894, 0.235678, 0.0300089, 0.231955, 0.0430749},
+     423.2893087,
+     51198.3},
     // Cold alkanes with nitrogen and no amine: the liquid ln phi and S are
     // Peng-Robinson's, the liquid label's H was the liquid heat-capacity
     // route's; the PH flash came back at 72.1 K.
@@ -577,6 +604,43 @@ TEST_P(OwnLnFugacityEnthalpy, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { E
 TEST_P(OwnLnFugacityEnthalpy, PsFlashAtThePtEntropyReturnsThePtTemperature) { ExpectReturn(kReturnPS, 0.01, false); }
 
 INSTANTIATE_TEST_SUITE_P(Liquids, OwnLnFugacityEnthalpy, testing::ValuesIn(kEnthalpyOfOwnLnFugacity), ReturnCaseName);
+
+// Gases 600 K above every Tc in the DIPA package holding another amine but
+// no DIPA: the ln phi of CO2 is the Peng-Robinson one under either label,
+// but the liquid label's H took the other amine's heat of absorption
+// (48.6 MJ/kmol with MEA, 1.9 with MDEA). The single phase's label turned
+// along the isobar, H fell by that heat and the PH flash came back 634 K,
+// 374 K and 8 K off. Both labels are one root: either may come back.
+const ReturnCase kHotGasWithoutTheDataAmine[] = {
+    {"CarbonDioxideNitrogenAndMonoethanolamine",
+     "DIPA",
+     {"Nitrogen", "Carbon Dioxide", "Water", "Monoethanolamine"},
+     {0.256062, 0.41439, 0.148845, 0.180704},
+     1015.623004,
+     526.881},
+    {"CarbonDioxideAlcoholsAndMonoethanolamine",
+     "DIPA",
+     {"Nitrogen", "Carbon Dioxide", "Water", "1-Propanol", "Ethanol", "Monoethanolamine"},
+     {0.22639, 0.232894, 0.235678, 0.0300089, 0.231955, 0.0430749},
+     1067.16101,
+     2307.77},
+    {"CarbonDioxideAlcoholsAndMethyldiethanolamine",
+     "DIPA",
+     {"Carbon Dioxide", "Water", "Ethanol", "1-Butanol", "Methyldiethanolamine"},
+     {0.030452, 0.122169, 0.323324, 0.207397, 0.316658},
+     1056.550751,
+     800.356},
+};
+using HotGasOfEitherLabel = EnergyFlashReturn;
+
+TEST_P(HotGasOfEitherLabel, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { ExpectReturn(kReturnPH, 1e-4, false); }
+
+TEST_P(HotGasOfEitherLabel, PsFlashAtThePtEntropyReturnsThePtTemperature) { ExpectReturn(kReturnPS, 0.01, false); }
+
+TEST_P(HotGasOfEitherLabel, HAndSRiseAlongTheIsobar) { ExpectHAndSRiseAlongTheIsobar(); }
+
+INSTANTIATE_TEST_SUITE_P(AmineWithoutDipa, HotGasOfEitherLabel, testing::ValuesIn(kHotGasWithoutTheDataAmine),
+                         ReturnCaseName);
 
 // Vapour beside liquid at 0.99 Tc / 0.97 Pc, where the split's enthalpy
 // moves steeply with the fractions: the PH flash stopped its K iteration on
@@ -827,23 +891,7 @@ TEST_P(IsobarEntropy, PsFlashAtThePtEntropyReturnsThePtTemperature) { ExpectRetu
 
 TEST_P(IsobarEntropy, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { ExpectReturn(kReturnPH); }
 
-TEST_P(IsobarEntropy, HAndSRiseAlongTheIsobar)
-{
-    const ReturnCase& c = GetParam();
-    double h = 0.0, s = 0.0;
-    for (int k = 0; k <= 12; ++k) {
-        const double T = c.T * (0.9 + 0.025 * k);
-        std::array<double, 3> pt{};
-        ASSERT_EQ(Flash(kPT, T, c.P, nullptr, pt), 0) << Message();
-        const double H = Bulk(kEnthalpyId, pt), S = Bulk(kEntropyId, pt);
-        if (k > 0) {
-            EXPECT_GT(H, h) << "at " << T << " K (vapour fraction " << pt[0] << ")";
-            EXPECT_GT(S, s) << "at " << T << " K (vapour fraction " << pt[0] << ")";
-        }
-        h = H;
-        s = S;
-    }
-}
+TEST_P(IsobarEntropy, HAndSRiseAlongTheIsobar) { ExpectHAndSRiseAlongTheIsobar(); }
 
 INSTANTIATE_TEST_SUITE_P(RaoultCondensedGas, IsobarEntropy, testing::ValuesIn(kCondensedBelowItsVapour),
                          ReturnCaseName);

@@ -35,14 +35,15 @@ void AcidGasSolubilityLnFugCoef::Evaluate()
     for (int i = 0; i < n; ++i) out[i] = pr != nullptr ? pr[i] : -12321.0;
     if (package_->GetPhaseType() == 0) return;
     const AcidGasLiquid liquid = ScanAcidGasLiquid(*package_, casIndex_, package_->GetComposition());
-    if (liquid.InAcidGasRange()) EvaluateGases(liquid, out, n);
+    if (liquid.InAcidGasRange() && HoldsDataAmine(liquid)) EvaluateGases(liquid, out, n);
 }
 
 bool AcidGasSolubilityLnFugCoef::InAcidGasRange(const double* x)
 {
     if (package_ == nullptr || x == nullptr) return false;
     Bind();
-    return ScanAcidGasLiquid(*package_, casIndex_, x).InAcidGasRange();
+    const AcidGasLiquid liquid = ScanAcidGasLiquid(*package_, casIndex_, x);
+    return liquid.InAcidGasRange() && HoldsDataAmine(liquid);
 }
 
 double AcidGasSolubilityLnFugCoef::GasLnPhi(double y, double secondVirial) const

@@ -15,16 +15,19 @@ public:
 
     void Bind() override;
     double* CalculateVector() override;
-    // Whether a liquid of composition x is in the acid-gas range, where the
-    // model may take its gases from the data; out of it they keep the
-    // Peng-Robinson ln phi.
+    // Whether a liquid of composition x is in the acid-gas range and holds
+    // the model's own amine, where it takes its gases from the data; out of
+    // it they keep the Peng-Robinson ln phi.
     bool InAcidGasRange(const double* x);
 
 protected:
     // Fills the curves or tables; runs once, at binding.
     virtual void FillData() = 0;
-    // Writes ln phi of CO2 and H2S of a liquid in range into out (n entries,
-    // holding the Peng-Robinson values).
+    // Whether a liquid in the acid-gas range holds enough of the amine the
+    // data were measured in.
+    virtual bool HoldsDataAmine(const AcidGasLiquid& liquid) const = 0;
+    // Writes ln phi of CO2 and H2S of a liquid in range and holding the
+    // amine into out (n entries, holding the Peng-Robinson values).
     virtual void EvaluateGases(const AcidGasLiquid& liquid, double* out, int n) = 0;
     // ln phi of a gas from y = ln(p/x), clamped with the process-wide limits.
     double GasLnPhi(double y, double secondVirial) const;

@@ -57,7 +57,7 @@ double KYRAminesEnthalpy2002::CalculateScalar()
     const int n = package_->GetCompoundCount();
     const double* x = package_->GetComposition();
     // The heats belong to the solubility data's ln phi of the gases, which
-    // only a liquid in the acid-gas range takes.
+    // only a liquid in the acid-gas range holding the data's amine takes.
     if (package_->GetPhaseType() != 0 && pengRobinson_ != nullptr && (co2_ >= 0 || h2s_ >= 0) &&
         (solubility_ == nullptr || solubility_->InAcidGasRange(x))) {
         double shares[4] = {0.0, 0.0, 0.0, 0.0}, S = 0.0;

@@ -1,9 +1,9 @@
 #pragma once
 // Peng-Robinson enthalpy less the heats of absorption of CO2 and H2S in a
 // liquid holding MEA, DEA, MDEA or DIPA, weighted by the amine shares; a
-// liquid out of the acid-gas range (no water, say), whose acid gases keep
-// the Peng-Robinson ln phi, takes no heat, so both labels of one root give
-// one H.
+// liquid whose acid gases keep the Peng-Robinson ln phi (no water, or none
+// of the amine the package's solubility data hold) takes no heat, so both
+// labels of one root give one H.
 #include <string>
 
 #include "properties/framework/TOVProperty.h"

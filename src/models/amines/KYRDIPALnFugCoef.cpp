@@ -102,7 +102,6 @@ double KYRDIPALnFugCoef::Solubility(int first, double loading, double u, double 
 
 void KYRDIPALnFugCoef::EvaluateGases(const AcidGasLiquid& s, double* out, int n)
 {
-    if (s.xDIPA <= 0.001) return;
     const double T = package_->GetTemperature();
     const double u = 1.0 / T - kInverse313;
     const double ratio = s.xS / s.xDIPA;

@@ -23,6 +23,7 @@ public:
 protected:
     // Fills and builds the eight curves from the built-in points.
     void FillData() override;
+    bool HoldsDataAmine(const AcidGasLiquid& liquid) const override { return liquid.xDIPA > 0.001; }
     void EvaluateGases(const AcidGasLiquid& liquid, double* out, int n) override;
 
 private:

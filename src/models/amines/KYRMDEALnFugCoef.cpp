@@ -67,7 +67,6 @@ void KYRMDEALnFugCoef::FillData()
 
 void KYRMDEALnFugCoef::EvaluateGases(const AcidGasLiquid& s, double* out, int n)
 {
-    if (s.xMDEA <= 0.001) return;
     const double T = package_->GetTemperature();
     const double key = s.xMDEA / s.xW;
     // A table without isotherms leaves the gas at Peng-Robinson.

@@ -19,6 +19,7 @@ protected:
     // Fills both tables from the shipped isotherms; the CO2 table is built
     // at once, the H2S table again at its first evaluation.
     void FillData() override;
+    bool HoldsDataAmine(const AcidGasLiquid& liquid) const override { return liquid.xMDEA > 0.001; }
     void EvaluateGases(const AcidGasLiquid& liquid, double* out, int n) override;
 
 private:

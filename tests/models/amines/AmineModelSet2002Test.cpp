@@ -166,17 +166,29 @@ TEST_F(AmineSet2002Test, PoyCommandSwitchesTheSaturationCorrection)
     for (int i = 0; i < 5; ++i) EXPECT_EQ(s.package.GetComposition()[i], x[i]);
 }
 
+// The heats weighted by the amine shares, and only where the DIPA ln phi
+// takes CO2 from its data: without DIPA, MEA's heat would give the liquid
+// label of a root another H than its vapour label.
 TEST(AmineEnthalpy2002, HeatsOfAbsorptionByAmineShare)
 {
-    AmineSystem s({"Water", "Carbon Dioxide", "Monoethanolamine"});
+    AmineSystem s({"Water", "Carbon Dioxide", "Monoethanolamine", "Diisopropanolamine"});
     ASSERT_TRUE(s.ok);
     TOVProperty* H = s.Get("KYRAminesEnthalpy2002");
     TOVProperty* pr = s.Get("TovStdPengRobinsonEnthalpy");
-    s.State(313.15, 200.0, {0.89, 0.01, 0.10});
-    EXPECT_NEAR(pr->CalculateScalar() - H->CalculateScalar(), 1172.076103, 1e-6);
-    // No amine: the Peng-Robinson value.
-    s.State(313.15, 200.0, {0.99, 0.01, 0.0});
-    EXPECT_EQ(H->CalculateScalar(), pr->CalculateScalar());
+    struct HeatCase {
+        std::vector<double> x;
+        double heat;
+    };
+    const HeatCase cases[] = {
+        {{0.89, 0.01, 0.05, 0.05}, 0.01 * (117207.6103 + 61000.0) / 2.0},
+        {{0.89, 0.01, 0.10, 0.0}, 0.0},  // MEA alone
+        {{0.99, 0.01, 0.0, 0.0}, 0.0},   // no amine
+    };
+    for (const HeatCase& c : cases) {
+        SCOPED_TRACE(c.x[2]);
+        s.State(313.15, 200.0, c.x);
+        EXPECT_NEAR(pr->CalculateScalar() - H->CalculateScalar(), c.heat, 1e-6);
+    }
 }
 
 TEST(AmineLnFugCoef2002, SulfolaneModeUsesTheSolventCorrelation)

@@ -387,6 +387,19 @@ void PhaseStability::PrepareReferencePhase()
     }
 }
 
+bool PhaseStability::ReferenceOtherRootIsItsOwn()
+{
+    if (referenceComposition_ == nullptr) return false;
+    const int other = referenceType_ == kVapour ? kLiquid : kVapour;
+    const double* lnPhi = access_->CalcLnFugCoef(other, nullptr, P_, T_, referenceSelector_, referenceComposition_);
+    if (lnPhi == nullptr) return false;
+    for (int i = 0; i < n_; ++i) {
+        if (!Present(i)) continue;
+        if (!IsUsableValue(lnPhi[i]) || !(std::fabs(lnPhi[i] - referenceLnPhi_[i]) <= 1e-9)) return false;
+    }
+    return true;
+}
+
 bool PhaseStability::ReferenceIsOnlyRoot()
 {
     if (eqmPresent_ != 1 || referenceType_ == kVapour || referenceComposition_ == nullptr) return false;
@@ -401,15 +414,23 @@ bool PhaseStability::ReferenceIsOnlyRoot()
         Tpc += referenceComposition_[i] * Tc;
         Ppc += referenceComposition_[i] * Pc;
     }
-    if (!(T_ > Tpc || P_ > Ppc)) return false;
-    const double* lnPhi =
-        access_->CalcLnFugCoef(kVapour, nullptr, P_, T_, referenceSelector_, referenceComposition_);
-    if (lnPhi == nullptr) return false;
-    for (int i = 0; i < n_; ++i) {
-        if (!Present(i)) continue;
-        if (!IsUsableValue(lnPhi[i]) || !(std::fabs(lnPhi[i] - referenceLnPhi_[i]) <= 1e-9)) return false;
-    }
-    return true;
+    return (T_ > Tpc || P_ > Ppc) && ReferenceOtherRootIsItsOwn();
+}
+
+// A liquid the flash keeps in the vapour slot beside another liquid (the
+// lighter of two liquid-like phases) whose vapour root is its liquid root is
+// no vapour to the test: a vapour trial is a search for another phase, not
+// for it. Skipped, the carbon-monoxide liquid beside a toluene and butanol
+// liquid and a glycol one at 122 K and 3.8 MPa was not found, and the liquid
+// trial that was placed instead never took up an amount.
+bool PhaseStability::LiquidInVapourSlot()
+{
+    if (referenceSlot_ != FlashFluid::kVapour || referenceType_ != kVapour || eqmPresent_ < 2) return false;
+    FlashPhase* reference = fluid_->Phase(referenceSlot_);
+    int method = -1;
+    return reference != nullptr &&
+           access_->IdentifyPhase(*reference, 99, method) == FlashPkgAccess::kIdentifiedLiquid &&
+           ReferenceOtherRootIsItsOwn();
 }
 
 int PhaseStability::InitialGuess(int number)
@@ -980,7 +1001,7 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
         if (debug) LogDebug("Skip by user criterion");
         return false;
     }
-    if (type == kVapour && referenceType_ == kVapour) {
+    if (type == kVapour && referenceType_ == kVapour && !LiquidInVapourSlot()) {
         if (debug) LogDebug("Skip as both phases are Vapour");
         return false;
     }

@@ -187,6 +187,12 @@ protected:
     // Whether the one present phase, a liquid, is also the model's vapour
     // root at its state (the same ln phi).
     bool ReferenceIsOnlyRoot();
+    // Whether the reference's root of the other type is the one it is
+    // evaluated on (the same ln phi).
+    bool ReferenceOtherRootIsItsOwn();
+    // Whether the reference, in the vapour slot beside other phases, is a
+    // liquid whose vapour root is its liquid root.
+    bool LiquidInVapourSlot();
     // The liquid trial at the composition a first substitution step of ln W
     // gives (W normalised by their sum); false where no compound is present.
     bool SetSteppedLiquidSeed(const double* lnW);

@@ -12,69 +12,26 @@
 #include <vector>
 
 #include "HostSessionSupport.h"
+#include "ThreeSlotFlashSupport.h"
 #include "tovpkg.h"
 
 namespace vapourbesideliquid {
 
 using hosttest::Message;
 
-constexpr long kComposition = -4, kTemperature = -2, kLnFugacity = 7, kEntropy = 9;
-constexpr long kPT = 0, kPS = 9;
+constexpr long kComposition = -4, kLnFugacity = 7;
 constexpr double kP = 55089.4;
 constexpr long kWater = 2;
 
 const std::vector<const char*> kCompounds = {"Carbon Monoxide", "Methanol", "Water", "Toluene"};
 const std::vector<double> kFeed = {0.310182, 0.295784, 0.191655, 0.20238};
 
-class VapourBesideLiquidSplit : public ::testing::TestWithParam<double> {
+class VapourBesideLiquidSplit : public ::testing::TestWithParam<double>, protected hosttest::ThreeSlotFlash {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith("vanLaar/Ideal/Chemical", kCompounds, &pkg_));
-        feed_ = hosttest::Object(pkg_, "Feed");
-        phases_ = {hosttest::Object(pkg_, "Vapour"), hosttest::Object(pkg_, "Liquid1"),
-                   hosttest::Object(pkg_, "Liquid2")};
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start("vanLaar/Ideal/Chemical", kCompounds)); }
     void TearDown() override { hosttest::Terminate(); }
 
-    // Flashes the feed defined at T; an entropy specification when S is given.
-    long Flash(long kind, double T, const double* S = nullptr)
-    {
-        if (hosttest::Define(pkg_, feed_, 6, kP, T, kFeed) != 0) return -1000;
-        long code = -1;
-        if (S != nullptr) {
-            const long one = 1;
-            TovLetMultipleObjectDoubleValues(&pkg_, &feed_, &one, &kEntropy, S, &code);
-            if (code != 0) return -1000;
-        }
-        fractions_ = {0.0, 0.0, 0.0};
-        const long init = 0, liquids = 2, solid = 0, others = 0;
-        code = 12345;
-        TovEquilibriumObjectFlash(&pkg_, &init, &kind, &liquids, &solid, &others, &feed_, phases_.data(),
-                                  fractions_.data(), &code);
-        return code;
-    }
-
-    double BulkEntropy()
-    {
-        const long liquids = 2, solid = 0, others = 0, one = 1, units = 0;
-        double S = 0.0;
-        long code = -1;
-        TovGetMultipleBulkObjectDoubleValues(&pkg_, &liquids, &solid, &others, &feed_, phases_.data(),
-                                             fractions_.data(), &one, &kEntropy, &S, &units, &code);
-        EXPECT_EQ(code, 0) << Message();
-        return S;
-    }
-
-    double PhaseTemperature(long obj)
-    {
-        const long one = 1;
-        double T = 0.0;
-        long code = -1;
-        TovGetMultipleObjectDoubleValues(&pkg_, &obj, &one, &kTemperature, &T, &code);
-        EXPECT_EQ(code, 0) << Message();
-        return T;
-    }
+    long Flash(long kind, double T, const double* S = nullptr) { return ThreeSlotFlash::Flash(kind, kP, T, kFeed, S); }
 
     // The result holds the vapour, an aqueous liquid and a water-poor one, at
     // one ln f of each compound.
@@ -98,11 +55,6 @@ protected:
             for (size_t i = 0; i < kFeed.size(); ++i)
                 EXPECT_NEAR(lnF[k][i], lnF[0][i], 1e-5) << what << " at " << T << " K: ln f of " << kCompounds[i];
     }
-
-    long pkg_ = -1;
-    long feed_ = -1;
-    std::array<long, 3> phases_ = {-1, -1, -1};
-    std::array<double, 3> fractions_ = {0.0, 0.0, 0.0};
 };
 
 TEST_P(VapourBesideLiquidSplit, PTAnswersThreePhasesAndPSAtItsEntropyComesBack)

@@ -1062,6 +1062,11 @@ const KnownException kKnownExceptions[] = {
     {"BK10", "PS at the PT result's S: another temperature of the same S", kBk10LiquidRootEnds, 1399, "polar-gas",
      "387.066 K"},
     {"BWR", "PS at the PT result's S: another temperature of the same S", kBwrNoColdLiquid, 1181, "pure", "137.574 K"},
+    {"MDEA", "PH at the PT result's H: another temperature of the same H",
+     "the liquid's H takes the heats of absorption where its acid gases take the solubility data's ln phi, its S "
+     "keeps the Peng-Robinson value: at 89.9 MPa the split's H steps by -12.8 MJ/kmol between 302.0 and 302.5 K "
+     "while S goes on smoothly (102.43 to 102.55), so the equilibrium H takes one value at 194.3 and 312.6 K",
+     2777, "polar-gas", "312.633 K"},
     {"SARARegularSolution", "PH at the PT result's H: another temperature of the same H", kCaloricModelApart, 2311,
      "polar-gas", "145.021 K"},
     {"APRLK", "PH at the PT result's H: another temperature of the same H", kCaloricModelApart, 2309, "polar-gas",

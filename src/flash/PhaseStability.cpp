@@ -75,6 +75,9 @@ constexpr double kSeveralPhasesMargin = 2e-5;
 // (where the liquid is a model of its own, an activity model beside the
 // vapour's; an equation of state's trial is judged by its tm instead).
 constexpr double kOvershootGrowth = 10.0;
+// Halvings toward the reference a trial takes where the model has no root of
+// its type at its composition, before it is judged stable.
+constexpr int kRootlessRetreats = 4;
 
 Logger* GlobalFlashLogger()
 {
@@ -731,9 +734,41 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
     bool stepWatched = false;  // the latest step was accelerated past a plain one
     double stepStartTm = 0.0;
     const bool wholeTrials = spec_ != nullptr && (spec_->flags & StabTestSpec::kWholeTrials) != 0;
+    int retreats = 0;
+    double lastLambda = 0.0;  // of the step that led to the current point
+    bool plainNext = false;  // the point was moved: no extrapolation from the residuals before
     for (int k = 0; k < limit && !quit; ++k) {
         const double* lnPhi = TrialLnPhiOfType(type, selector, y, iterationLnPhi_);
         if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n)) {
+            // No root of its type there says nothing of the phases between
+            // it and the reference: a nearly pure sulfur liquid at 82 MPa has
+            // none where the 0.67 sulfur liquid that splits off a dense
+            // alcohol fluid has one. The trial moves halfway back and goes on.
+            if (lnPhi != nullptr && retreats < kRootlessRetreats) {
+                ++retreats;
+                // A step that led there is halved; a guess without a root
+                // moves halfway to the reference.
+                double sum = 0.0;
+                for (int i = 0; i < n; ++i) {
+                    if (!(z[i] > trace)) continue;
+                    if (lastLambda > 0.0) {
+                        lnW[i] += 0.5 * lastLambda * r[i];
+                        W[i] = ClampedBoundedExp(lnW[i], clampStart, clampLimit);
+                    } else {
+                        W[i] = 0.5 * (y[i] + x[i]);
+                        lnW[i] = std::log(std::max(W[i], kTinyFraction));
+                    }
+                    sum += W[i];
+                }
+                if (sum > 0.0)
+                    for (int i = 0; i < n; ++i) y[i] = z[i] > trace ? W[i] / sum : y[i];
+                lastLambda *= 0.5;
+                c = 0;
+                stepWatched = false;
+                plainNext = true;
+                if (debug) LogDebug("    No root of the trial's type, halfway back to the reference");
+                continue;
+            }
             status = kStatusStable;
             quit = true;
             break;
@@ -745,7 +780,8 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             ++c;
             if (c == s.AccelerationCycle) c = 0;
         }
-        bool accelerated = c > 0;
+        bool accelerated = c > 0 && !plainNext;
+        plainNext = false;
         // tm at this point, with the W of the step that led here.
         double tmHere = 1.0;
         for (int i = 0; i < n; ++i) {
@@ -832,6 +868,7 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             S += W[i];
         }
         sumW = S;
+        lastLambda = lambda;
         if (S > 0.0)
             for (int i = 0; i < n; ++i) y[i] /= S;
         if (!allPresent)

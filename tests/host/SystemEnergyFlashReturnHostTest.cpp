@@ -108,6 +108,24 @@ protected:
         for (size_t k = 0; k < pt.size(); ++k)
             EXPECT_EQ(back[k] > 0.0, pt[k] > 0.0) << "phase slot " << k << ": PT fraction " << pt[k] << ", " << back[k];
     }
+    // The kind at the PT result's H or S from 5 % + 5 K above: a success is
+    // no result the PT flash at its temperature undercuts in Gibbs energy;
+    // a refusal gives nothing to judge.
+    void ExpectNoPtUndercutThere(long kind)
+    {
+        const ReturnCase& c = GetParam();
+        std::array<double, 3> pt{};
+        ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
+        const double spec = Bulk(kind == kReturnPH ? kEnthalpyId : kEntropyId, pt);
+        std::array<double, 3> result{};
+        const long code = Flash(kind, c.T * 1.05 + 5.0, c.P, &spec, result);
+        if (code < 0) return;
+        ASSERT_EQ(code, 0) << Message();
+        const double T = Temperature(result), gibbs = GibbsPerRT(result);
+        std::array<double, 3> there{};
+        ASSERT_EQ(Flash(kPT, T, c.P, nullptr, there), 0) << "PT flash at the result's " << T << " K: " << Message();
+        EXPECT_GE(GibbsPerRT(there), gibbs - 1e-5) << "PT flash at the result's " << T << " K";
+    }
     // The PT flash's bulk H and S from 0.9 to 1.2 times the case's T.
     void ExpectHAndSRiseAlongTheIsobar()
     {
@@ -838,21 +856,7 @@ const ReturnCase kEntropyMetOffTheStableBranch[] = {
 };
 using StableAtItsTemperature = EnergyFlashReturn;
 
-TEST_P(StableAtItsTemperature, PsSuccessIsNoSplitThePtFlashThereUndercuts)
-{
-    const ReturnCase& c = GetParam();
-    std::array<double, 3> pt{};
-    ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
-    const double spec = Bulk(kEntropyId, pt);
-    std::array<double, 3> ps{};
-    const long code = Flash(kReturnPS, c.T * 1.05 + 5.0, c.P, &spec, ps);
-    if (code < 0) return;
-    ASSERT_EQ(code, 0) << Message();
-    const double T = Temperature(ps), gibbs = GibbsPerRT(ps);
-    std::array<double, 3> there{};
-    ASSERT_EQ(Flash(kPT, T, c.P, nullptr, there), 0) << "PT flash at the PS result's " << T << " K: " << Message();
-    EXPECT_GE(GibbsPerRT(there), gibbs - 1e-5) << "PT flash at the PS result's " << T << " K";
-}
+TEST_P(StableAtItsTemperature, PsSuccessIsNoSplitThePtFlashThereUndercuts) { ExpectNoPtUndercutThere(kReturnPS); }
 
 // The restart from the PT flash at 96.499 K, whose S lies below the one asked for,
 // searches above it: the PS flash refused after two restarts that both took
@@ -861,6 +865,25 @@ TEST_P(StableAtItsTemperature, PsFlashRestartReturnsThePtTemperature) { ExpectRe
 
 INSTANTIATE_TEST_SUITE_P(FallingLiquidEntropy, StableAtItsTemperature, testing::ValuesIn(kEntropyMetOffTheStableBranch),
                          ReturnCaseName);
+
+// One dense fluid at 82 MPa, the model's only root, from which a liquid of
+// 0.67 sulfur splits (the PT flash finds it from its start split): the PH
+// flash answered the fluid alone at 467.3935 K, G/RT 7.50693, 0.068 above
+// the PT split there. Its stability trials headed for nearly pure sulfur,
+// where the model has no liquid root, and were judged stable there.
+const ReturnCase kRootlessSulfurTrial[] = {
+    {"SulfurLiquidBesideDenseAlcohols",
+     "BWR",
+     {"Nitrogen", "1-Butanol", "1-Propanol", "Toluene", "Sulfur"},
+     {0.202127, 0.269973, 0.247963, 0.202242, 0.0776959},
+     474.6015699,
+     82531.7},
+};
+using OneUnstablePhase = EnergyFlashReturn;
+
+TEST_P(OneUnstablePhase, PhSuccessIsNoPhaseThePtFlashThereUndercuts) { ExpectNoPtUndercutThere(kReturnPH); }
+
+INSTANTIATE_TEST_SUITE_P(RootlessTrial, OneUnstablePhase, testing::ValuesIn(kRootlessSulfurTrial), ReturnCaseName);
 
 // Entropies that fell along an isobar where the model changed underneath.
 // Pure hydrogen that Raoult's law holds condensed far above its boiling

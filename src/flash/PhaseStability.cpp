@@ -308,6 +308,13 @@ bool PhaseStability::Prepare(FlashPkgAccess& access, FlashFluid& fluid, FlashPha
     relaxed_ = FlashOptions().stabTest != 0 || (package != nullptr && package->GetPackageSpecificOption(0) != 0);
     co2Index_ = package != nullptr ? package->GetPackageSpecificOption(3) : -1;
     liquidOfItsOwn_ = !access.LnFugCoefIsPrimary();
+    phasesUnreacted_ = package != nullptr && package->IsReactingSystem() && eqmPresent_ > 1;
+    for (int s = FlashFluid::kVapour; s <= last && phasesUnreacted_; ++s) {
+        const FlashPhase* phase = fluid.PresentPhase(s);
+        if (phase != nullptr)
+            phasesUnreacted_ = phase->CompoundCount() == n_ &&
+                               Unreacted(VapourOrLiquid(phase->PhaseType()), Selector(*phase), phase->CompositionData());
+    }
     waterIndexKnown_ = false;
     return true;
 }
@@ -1055,8 +1062,8 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
     // guess is near it. Against one phase the flash does not converge the
     // split such a trial leads to (a propane vapour beside an acid-gas liquid
     // at 142 K falls back to the one liquid).
-    const bool reactingTrial = package != nullptr && package->IsReactingSystem() &&
-                               !(type == kVapour && eqmPresent_ > 1 && UnreactedTrial(type, Selector(trial)));
+    bool reactingTrial = package != nullptr && package->IsReactingSystem() &&
+                         !(type == kVapour && eqmPresent_ > 1 && UnreactedTrial(type, Selector(trial)));
     if (reactingTrial) {
         // Substitution steps do not follow a reacting model, so its trials
         // are not iterated. A vapour trial against a liquid is still judged
@@ -1067,12 +1074,20 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
         const bool below = type != referenceType_ && (type == kVapour || eqmPresent_ > 1) &&
                            TangentPlaneDistance(trial.CompositionData(), type, Selector(trial), P_, T_) <
                                -kResultUndercutTolerance;
-        if (!below) {
+        // Otherwise, beside a split the model leaves unreacted, as it does
+        // the trial, nothing reacts and the trial is iterated as in any
+        // package: a benzene liquid beside a methanol-MEA one in place of a
+        // dense vapour at 2 MPa was never tried.
+        if (below)
+            status = kStatusUnstable;
+        else if (phasesUnreacted_ && UnreactedTrial(type, Selector(trial)))
+            reactingTrial = false;
+        else {
             if (debug) LogDebug("Skip for reacting systems");
             return false;
         }
-        status = kStatusUnstable;
-    } else {
+    }
+    if (!reactingTrial) {
         // W of the guess is read only by the first iteration's ratio.
         if (debug || s.MinTrivialIterations <= 1) {
             const double clampStart = FlashOptions().clampStart;
@@ -1121,7 +1136,11 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
 
 bool PhaseStability::UnreactedTrial(int type, int selector)
 {
-    const double* y = trial_->CompositionData();
+    return Unreacted(type, selector, trial_->CompositionData());
+}
+
+bool PhaseStability::Unreacted(int type, int selector, const double* y)
+{
     const double* reacted = access_->CalcLnFugCoefWithSlots(type, P_, T_, y, selector, nullptr);
     if (reacted == nullptr) return true;  // no speciation of its own
     for (int i = 0; i < n_; ++i)

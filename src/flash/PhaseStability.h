@@ -199,6 +199,8 @@ protected:
     // Whether the model's reactions leave the trial's composition as a phase
     // of the type as it is (no reacted composition, or the same one).
     bool UnreactedTrial(int type, int selector);
+    // Whether they leave y as a phase of the type as it is.
+    bool Unreacted(int type, int selector, const double* y);
     // After no guess found an instability: the near-pure trials below the
     // reference's tangent plane, deepest first, then those of the other type
     // whose first substitution step descends, as further guesses.
@@ -284,6 +286,8 @@ protected:
     // The liquid is a model of its own (ln phi not primary): its trials'
     // extrapolated steps are watched for overshooting.
     bool liquidOfItsOwn_ = false;
+    // Beside a split, the reacting model leaves every present phase as it is.
+    bool phasesUnreacted_ = false;
     // The water index, looked up at the first pure-compound guess that needs it.
     int waterIndex_ = -1;
     bool waterIndexKnown_ = false;

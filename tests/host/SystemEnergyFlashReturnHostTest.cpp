@@ -194,6 +194,15 @@ protected:
         return gibbs;
     }
 
+    // The PT flash at the case's state into fractions, its G/RT below the
+    // case's bound.
+    void ExpectPtGibbsBelow(std::array<double, 3>& fractions)
+    {
+        const ReturnCase& c = GetParam();
+        ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, fractions), 0) << Message();
+        EXPECT_LT(GibbsPerRT(fractions), c.gibbsBelow);
+    }
+
     std::vector<double> Composition(long obj)
     {
         const long n = static_cast<long>(GetParam().z.size()), keep = 0;
@@ -432,35 +441,15 @@ INSTANTIATE_TEST_SUITE_P(SubstitutionStep, ThrownColdLiquidTrial, testing::Value
 // At 142.619 K the PT flash answered the vapour and the eicosane liquid,
 // G/RT -17.51780005, 2.4e-5 above the split with the light liquid. The
 // case's bound lies between the two answers.
-class UnseededLightLiquid : public EnergyFlashReturn {
-protected:
-    // Sum over the present phases of fraction * sum x ln f.
-    double GibbsOverRT(const std::array<double, 3>& fractions)
-    {
-        const long n = static_cast<long>(GetParam().z.size()), keep = 0;
-        double g = 0.0;
-        for (size_t k = 0; k < phases_.size(); ++k) {
-            if (!(fractions[k] > 0.0)) continue;
-            std::vector<double> lnF(static_cast<size_t>(n), 0.0);
-            long code = -1;
-            TovGetObjectDoubleArrayValue2(&pkg_, &phases_[k], &hosttest::kLnFugacity, lnF.data(), &n, &keep, &code);
-            EXPECT_EQ(code, 0) << Message();
-            const std::vector<double> x = Composition(phases_[k]);
-            for (size_t i = 0; i < x.size(); ++i) g += fractions[k] * x[i] * lnF[i];
-        }
-        return g;
-    }
-};
+class UnseededLightLiquid : public EnergyFlashReturn {};
 
 TEST_P(UnseededLightLiquid, PtFlashAnswersTheThreePhasesOfLowerGibbsEnergy)
 {
-    const ReturnCase& c = GetParam();
     std::array<double, 3> pt{};
-    ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
+    ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
     EXPECT_GT(pt[0], 0.0);
     EXPECT_GT(pt[1], 0.0);
     EXPECT_GT(pt[2], 0.0);
-    EXPECT_LT(GibbsOverRT(pt), c.gibbsBelow);
 }
 
 INSTANTIATE_TEST_SUITE_P(AtFourKilopascals, UnseededLightLiquid,
@@ -546,6 +535,30 @@ const ReturnCase kPtStateOffTheIsobar[] = {
      2821.4},
 };
 INSTANTIATE_TEST_SUITE_P(PtStateOffTheIsobar, EnergyFlashReturn, testing::ValuesIn(kPtStateOffTheIsobar),
+                         ReturnCaseName);
+
+// Mixtures the reacting package leaves unreacted whose PT split (a
+// methanol-MEA liquid on the vapour's model beside a benzene liquid, G/RT
+// -18.8408) lies above the split of two liquids (-18.9266): no trial was
+// iterated against either phase. The case's bound lies between the two.
+class UnreactedSplitMissed : public EnergyFlashReturn {};
+
+TEST_P(UnreactedSplitMissed, PtFlashAnswersTheSplitOfLowerGibbsEnergy)
+{
+    std::array<double, 3> pt{};
+    ExpectPtGibbsBelow(pt);
+}
+
+INSTANTIATE_TEST_SUITE_P(ColdAlcoholsAndBenzene, UnreactedSplitMissed,
+                         testing::Values(ReturnCase{"MethanolAndMonoethanolamineBesideBenzeneAtTwoMegapascals",
+                                                    "Urea40",
+                                                    {"Carbon Dioxide", "Methanol", "Benzene", "Ethanol",
+                                                     "Monoethanolamine"},
+                                                    {0.17285370348892048, 0.23696661865588053, 0.42239206069544061,
+                                                     0.05752498786210921, 0.11026262929764925},
+                                                    127.25417228997269,
+                                                    1996.7291437021365,
+                                                    -18.88}),
                          ReturnCaseName);
 
 // Liquids whose enthalpy lacked a term their ln f has, or carried one it has

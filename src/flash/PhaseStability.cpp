@@ -1062,8 +1062,14 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
     // guess is near it. Against one phase the flash does not converge the
     // split such a trial leads to (a propane vapour beside an acid-gas liquid
     // at 142 K falls back to the one liquid).
+    // Whether the model leaves the trial unreacted: asked at most once.
+    int unreacted = -1;
+    const auto trialUnreacted = [&]() {
+        if (unreacted < 0) unreacted = UnreactedTrial(type, Selector(trial)) ? 1 : 0;
+        return unreacted == 1;
+    };
     bool reactingTrial = package != nullptr && package->IsReactingSystem() &&
-                         !(type == kVapour && eqmPresent_ > 1 && UnreactedTrial(type, Selector(trial)));
+                         !(type == kVapour && eqmPresent_ > 1 && trialUnreacted());
     if (reactingTrial) {
         // Substitution steps do not follow a reacting model, so its trials
         // are not iterated. A vapour trial against a liquid is still judged
@@ -1080,7 +1086,7 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
         // dense vapour at 2 MPa was never tried.
         if (below)
             status = kStatusUnstable;
-        else if (phasesUnreacted_ && UnreactedTrial(type, Selector(trial)))
+        else if (phasesUnreacted_ && trialUnreacted())
             reactingTrial = false;
         else {
             if (debug) LogDebug("Skip for reacting systems");

@@ -934,4 +934,28 @@ INSTANTIATE_TEST_SUITE_P(RaoultCondensedGas, IsobarEntropy, testing::ValuesIn(kC
 INSTANTIATE_TEST_SUITE_P(DenseSupercriticalWater, IsobarEntropy, testing::ValuesIn(kSupercriticalWaterInAVapour),
                          ReturnCaseName);
 
+// PH answers off the PT temperature (by the amount given) on phases that
+// were not the equilibrium at their own T. Back on the PT flash's state,
+// they differ from the PT
+// temperature by what the PT flash's own ln f gaps (5e-8) leave of H near
+// a critical region: 1.5e-4 kJ/kmol, 2.5e-6 K in the first case.
+const ReturnCase kSplitShortOfEquilibrium[] = {
+    // 4.5e-3 K: a vapour and an ammonia liquid whose K-values, after the
+    // stability test replaced a phase, stood against another phase than the
+    // vapour they were iterated against: ln f gaps of 1.4e-4 where the
+    // substitution's residual read 1.8e-15.
+    {"NitrogenHydrogenAmmoniaAtFiftyThreeMegapascals",
+     "Peng-Robinson",
+     {"Nitrogen", "Hydrogen", "Ammonia"},
+     {0.4839828115807786, 0.39129893250816772, 0.12471825591105364},
+     314.06242180196432,
+     53365.424794104314},
+};
+using SplitAtEquilibrium = EnergyFlashReturn;
+
+TEST_P(SplitAtEquilibrium, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { ExpectReturn(kReturnPH, 1e-5); }
+
+INSTANTIATE_TEST_SUITE_P(LnFugacityGaps, SplitAtEquilibrium, testing::ValuesIn(kSplitShortOfEquilibrium),
+                         ReturnCaseName);
+
 }  // namespace

@@ -146,6 +146,7 @@ int v2_Flash::HasConverged(int, double residual) { return Settings().secondToler
 void v2_Flash::SolveNPhase()
 {
     eqm_ = std::min(fluid_->myEqmVLPhases, np_);
+    RebaseKOnReference();
     returnCode_ = kFlashOk;
     std::fill(nAcc_.begin(), nAcc_.end(), 0);
     std::fill(E_.begin(), E_.end(), 0.0);
@@ -263,7 +264,18 @@ void v2_Flash::SwitchReferencePhase(int s)
     if (s == r || !InTable(s) || lnK_[static_cast<size_t>(s)] == nullptr) return;
     if (debug_) Logger::Write(tov::CFormat("switch reference phase from phase %d to %d", r, s), logger_, kLogDebug);
     fluid_->myRefPhase = s + FlashFluid::kVapour;
+    RebaseKOnReference();
+}
+
+void v2_Flash::RebaseKOnReference()
+{
+    const int s = fluid_->myRefPhase - FlashFluid::kVapour;
+    if (!InTable(s) || lnK_[static_cast<size_t>(s)] == nullptr) return;
     const double* lnKs = lnK_[static_cast<size_t>(s)];
+    const double* Ks = K_[static_cast<size_t>(s)];
+    bool unit = true;
+    for (int j = 0; j < n_ && unit; ++j) unit = lnKs[j] == 0.0 && Ks[j] == 1.0;
+    if (unit) return;
     for (int i = 0; i < eqm_; ++i) {
         const size_t u = static_cast<size_t>(i);
         if (i == s || lnK_[u] == nullptr) continue;

@@ -38,6 +38,11 @@ public:
     void SolveNPhase();
     void ChooseReferencePhase();
     void SwitchReferencePhase(int entry);
+    // Takes every phase's K against the reference phase, whose K become 1:
+    // the split's compositions stay, and a phase's residual ln K + ln phi -
+    // ln phi of the reference is its ln f gap only against K of 1 (a
+    // stability test that replaced a phase leaves them against another).
+    void RebaseKOnReference();
     void PostProcessPhases();
     bool IsEnthalpyConsistent();
 

@@ -183,6 +183,24 @@ void PhaseSplitPH::BuildHessianWithEnthalpy()
     if (debug_) LogMatrix(logger_, "   Hessian matrix with H equation", kLogDebug, rows_.data(), unknowns_, unknowns_);
 }
 
+void PhaseSplitPH::MeasureEnthalpyRowFromMixture()
+{
+    double sum = 0.0, weighted = 0.0;
+    for (int k = 0; k < np_; ++k) {
+        const double h = phaseH_[static_cast<size_t>(k)];
+        if (h == kNotSetValue || !(beta_[k] > 0.0)) continue;
+        sum += beta_[k];
+        weighted += beta_[k] * h;
+    }
+    if (!(sum > 0.0)) return;
+    const double mixture = weighted / sum;
+    double* tRow = rows_[static_cast<size_t>(tIndex_)];
+    for (int k = 0; k < np_; ++k) {
+        const double h = phaseH_[static_cast<size_t>(k)];
+        if (h != kNotSetValue) tRow[k] = (h - mixture) * (1.0 - solidFraction_);
+    }
+}
+
 void PhaseSplitPH::SolveBordered()
 {
     std::copy(negG_, negG_ + unknowns_, delta_);
@@ -206,11 +224,23 @@ void PhaseSplitPH::Solve(double x)
         EvaluateQ(beta_);
         EnthalpyResidual();
         BuildHessianWithEnthalpy();
+        MeasureEnthalpyRowFromMixture();
         AdjustHessian();
         PushRing(myResFr, myResH, myCurrentT);
         SolveBordered();
         if (debug_) LogVector("  Updates", unknowns_, delta_, logger_, kLogDebug);
-        double T = x + delta_[tIndex_];
+        // A split at x that meets H, whose bordered step still trades a whole
+        // fraction or more between phases, is resolving two rows that are
+        // nearly the same (an empty twin of the liquid), not heading for H:
+        // the step in T is that near-singular pair's, and the phases keep
+        // their values at x (4 of fraction for 2e-2 kJ/kmol of H put the sour
+        // liquid 3.8e-4 K off its own H). A converged split asks no such trade
+        // where its rows are apart, so T keeps its step there (a pure
+        // compound still closing on its saturation temperature).
+        double largest = 0.0;
+        for (int k = 0; k < np_; ++k)
+            if (active_[static_cast<size_t>(k)] > 0) largest = std::max(largest, std::fabs(delta_[k]));
+        double T = HasConverged(0) && largest >= 1.0 ? x : x + delta_[tIndex_];
         if (std::fabs(T - x) > myMaxDelT) T = T > x ? x + myMaxDelT : x - myMaxDelT;
         myCurrentT = T;
         CheckCycling();

@@ -40,6 +40,13 @@ public:
     void ComputeKTemperatureDerivatives();
     void EnthalpyResidual();
     void BuildHessianWithEnthalpy();
+    // The enthalpy row's fraction entries for the step in T after a split
+    // at fixed T, whose fractions the next split normalises again: a phase's
+    // entry is its H less the fluid's, so that a step that only scales the
+    // fractions moves no H and the step does not depend on the zero of H.
+    // On the absolute H, the 4e-8 left in a single liquid's fraction
+    // residual, times its -3.9e5 kJ/kmol, set T 2.2e-4 K off its own H.
+    void MeasureEnthalpyRowFromMixture();
     void SolveFrT();
     void CheckCycling();
     void BoundedTemperatureEstimate(int idxNeg, int idxPos);

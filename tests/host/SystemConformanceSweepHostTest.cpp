@@ -1105,7 +1105,6 @@ const KnownException kKnownExceptions[] = {
      "0.99 Tc"},
     {"ZSRK", "PS at the PT result's S: another temperature of the same S", kZsrkAlphaSeams, 409, "gas-alkanes",
      "0.99 Tc"},
-    {"LKP", "PH at the PT result's H: another temperature of the same H", kLkpNearBoundary, 31, "gas-alkanes"},
     {"Steam97", "PV: Cp not the slope of H", kSteam97WaterRegionSwitch, 1583, "polar-gas", "479.56 K"},
     {"Steam97", "dew T: Cp not the slope of H", kSteam97WaterRegionSwitch, 1583, "polar-gas", "479.56 K"},
     {"Steam97", "PS at the PT result's S: another temperature of the same S",

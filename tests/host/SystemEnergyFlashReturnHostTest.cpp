@@ -935,8 +935,8 @@ INSTANTIATE_TEST_SUITE_P(DenseSupercriticalWater, IsobarEntropy, testing::Values
                          ReturnCaseName);
 
 // PH answers off the PT temperature (by the amount given) on phases that
-// were not the equilibrium at their own T. Back on the PT flash's state,
-// they differ from the PT
+// were not the equilibrium at their own T, or whose H was not the one at
+// the T answered. Back on the PT flash's state, they differ from the PT
 // temperature by what the PT flash's own ln f gaps (5e-8) leave of H near
 // a critical region: 1.5e-4 kJ/kmol, 2.5e-6 K in the first case.
 const ReturnCase kSplitShortOfEquilibrium[] = {
@@ -950,6 +950,22 @@ const ReturnCase kSplitShortOfEquilibrium[] = {
      {0.4839828115807786, 0.39129893250816772, 0.12471825591105364},
      314.06242180196432,
      53365.424794104314},
+    // 3.8e-4 K: one liquid beside its empty twin, whose near-singular pair
+    // of split rows moved T after H was met.
+    {"SourGasInUndecaneAtSixtyOneMegapascals",
+     "SRK",
+     {"Hydrogen Sulfide", "Propane", "n-Butane", "n-Undecane", "n-Tridecane"},
+     {0.47485016540322345, 0.027206378334262319, 0.054163424525055556, 0.40852808270966556, 0.035251949027793265},
+     452.31669670221254,
+     61060.566635536292},
+    // 2.2e-4 K: one liquid whose fraction residual of 4e-8, times its H of
+    // -3.9e5 kJ/kmol, made the last step in T.
+    {"CarbonDioxideEthanolGlycolAtNinetyMegapascals",
+     "MargulesU5",
+     {"Carbon Dioxide", "Ethanol", "Triethylene Glycol"},
+     {0.34498671553791949, 0.45638411075005408, 0.19862917371202637},
+     265.43557253600261,
+     91706.868331029633},
 };
 using SplitAtEquilibrium = EnergyFlashReturn;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
 #include "flash/RachfordRice.h"
 #include "foundation/CLocale.h"
@@ -117,7 +118,8 @@ void Flash2PhasePT::HandleTrivialSolution()
     }
     int counted = 0;
     int method = 0;
-    if (TrivialKMeasure(n_, counted, work_.z, work_.K) < 0.0001 && LnPhiChainPrimaryOrSecondary()) {
+    if (TrivialKMeasure(n_, counted, work_.z, work_.K) < 0.0001 &&
+        (LnPhiChainPrimaryOrSecondary() || SamePhaseTwice(*vapour, *liquid, *pkgAccess_))) {
         const int hint = myVapFrac <= 0.5 ? FlashPhase::kTypeLiquid : FlashPhase::kTypeVapour;
         myVapFrac = pkgAccess_->IdentifyPhase(*feed, hint, method) == FlashPkgAccess::kIdentifiedLiquid ? 0.0 : 1.0;
         if (debug_)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
 #include "flash/RachfordRice.h"
 #include "foundation/BoundedExp.h"
@@ -308,7 +309,8 @@ void FlashPT2::HandleTrivialSolution()
         if (phase->CompoundCount() == n_) std::copy(work_.z, work_.z + n_, phase->CompositionData());
     }
     int counted = 0;
-    if (TrivialKMeasure(n_, counted, work_.z, work_.K) < 0.0001 && LnPhiChainPrimaryOrSecondary()) {
+    if (TrivialKMeasure(n_, counted, work_.z, work_.K) < 0.0001 &&
+        (LnPhiChainPrimaryOrSecondary() || SamePhaseTwice(*vapour, *liquid, *pkgAccess_))) {
         int method = 0;
         const int hint = myVapFrac <= 0.5 ? FlashPhase::kTypeLiquid : FlashPhase::kTypeVapour;
         const double beta = pkgAccess_->IdentifyPhase(*feed, hint, method) == FlashPkgAccess::kIdentifiedLiquid ? 0.0 : 1.0;

@@ -9,6 +9,7 @@
 
 #include "flash/FlashFluid.h"
 #include "flash/PhaseStability.h"
+#include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
 #include "foundation/Constants.h"
 #include "properties/framework/FlashPhase.h"
@@ -140,8 +141,13 @@ PairGap LnFugacityGap(const double* xj, const double* xk, const double* phiJ, co
         const double lnRatio = std::isnormal(ratio) ? std::log(ratio) : std::log(xj[i]) - std::log(xk[i]);
         // Weighted by the compound's larger mole fraction: the change of
         // mole fraction that would close the gap, which is what the
-        // flashes converge (a trace's ln K is left looser).
-        const double weighted = std::fabs(phiJ[i] - phiK[i] + lnRatio) * std::max(xj[i], xk[i]);
+        // flashes converge (a trace's ln K is left looser). Beyond a ratio
+        // of e^100 the flashes take K from the bounded exponential, which
+        // departs from exp there (0.72 in ln K at e^-100.7): the lean
+        // side's fraction, below 4e-44, weights it.
+        const double weight = std::fabs(lnRatio) > kBoundedExpLinearRange ? std::min(xj[i], xk[i])
+                                                                           : std::max(xj[i], xk[i]);
+        const double weighted = std::fabs(phiJ[i] - phiK[i] + lnRatio) * weight;
         if (weighted > gap.lnF) {
             gap.lnF = weighted;
             gap.worst = i;
@@ -693,4 +699,16 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
     return std::string("the ") + (deepestType == FlashPhase::kTypeVapour ? "vapour" : "liquid") + " of " +
            Number(present > 1 ? kResultTrialFraction : 1.0) + " " + access.GetCompoundName(deepestCompound) +
            " lies " + Number(-deepest) + " below the tangent plane of the result's phases";
+}
+
+bool SamePhaseTwice(const FlashPhase& a, const FlashPhase& b, FlashPkgAccess& access)
+{
+    const int n = a.CompoundCount();
+    if (n < 1 || b.CompoundCount() != n || a.Pressure() != b.Pressure() || a.Temperature() != b.Temperature())
+        return false;
+    const double* xa = a.CompositionData();
+    const double* xb = b.CompositionData();
+    for (int i = 0; i < n; ++i)
+        if (!(std::fabs(xa[i] - xb[i]) <= kResultSamePhaseTolerance)) return false;
+    return SameZFactor(a, b, access);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class FlashFluid;
+class FlashPhase;
 class FlashPkgAccess;
 class PhaseStability;
 
@@ -182,3 +183,10 @@ private:
 std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
                                 const PhaseStability* const* testers = nullptr, int testerCount = 0,
                                 std::string* untested = nullptr);
+
+// Two phases at one state whose every mole fraction (within
+// kResultSamePhaseTolerance) and Z agree: one phase counted twice, whichever
+// models their slots name. A degenerate Rachford-Rice step at K = 1 leaves
+// such a pair with any split of the feed.
+bool SamePhaseTwice(const FlashPhase& a, const FlashPhase& b, FlashPkgAccess& access);
+

@@ -9,4 +9,8 @@ double BoundedExpTail(double x);
 // 1 for x = 0; exp(x) for |x| <= 100; exp(98 + 0.02 x) (exp(0.02 x - 98) for
 // negative x) up to |x| = 1100; exp(120) or exp(-120) beyond. No failure.
 // Inline: the flashes call it per compound and iteration (exp(+-0) is 1 exactly).
-inline double BoundedExp(double x) { return std::fabs(x) <= 100.0 ? std::exp(x) : BoundedExpTail(x); }
+inline constexpr double kBoundedExpLinearRange = 100.0;  // where BoundedExp is exp
+inline double BoundedExp(double x)
+{
+    return std::fabs(x) <= kBoundedExpLinearRange ? std::exp(x) : BoundedExpTail(x);
+}

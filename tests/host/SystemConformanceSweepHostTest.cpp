@@ -7,7 +7,8 @@
 // an equilibrium: the asked target met, the feed held, equal ln f across
 // the phases, no trial phase below the tangent plane, the PH and PS flashes
 // at its own H and S returning its temperature, Cp the slope of H, the same
-// bits from a fresh define, and a refused call changing nothing.
+// bits from a fresh define, the same equilibrium after the other kinds and
+// in reverse compound order, and a refused call changing nothing.
 // It runs as its own CTest entry (TOVPKG_SWEEP=1, a minute and a half): the
 // shards, the shuffled whole-binary runs and the sanitizer runs skip it.
 // TOVPKG_SWEEP_SEEDS="7,8" runs other seeds, TOVPKG_SWEEP_PACKAGES="SRK,BWR"
@@ -406,6 +407,25 @@ public:
         }
     }
 
+    // The PT flash's code and bulk H and S, unjudged: the same state from
+    // another compound order must give the same equilibrium.
+    std::array<double, 3> PtSummary(const StatePoint& state)
+    {
+        std::array<double, 3> out{-1.0, 0.0, 0.0};
+        std::array<double, kPhaseSlots> fractions{};
+        if (!Prepare(kPT, state.T, state.P, {}, fractions)) return out;
+        out[0] = static_cast<double>(CallFlash(kPT.kind, fractions));
+        const long liq = 2, solid = 0, others = 0, one = 1, unitSet = 0;
+        for (long id : {8L, 9L}) {
+            double value = 0.0;
+            long code = -1;
+            TovGetMultipleBulkObjectDoubleValues(&pkg_, &liq, &solid, &others, &feed_, phases_.data(),
+                                                 fractions.data(), &one, &id, &value, &unitSet, &code);
+            out[id == 8 ? 1 : 2] = code == 0 ? value : -12321.0;
+        }
+        return out;
+    }
+
 private:
     long Register(const char* name)
     {
@@ -640,7 +660,10 @@ private:
                 for (size_t i = 0; i < set_.z.size(); ++i) {
                     const double xj = Value(r.phases[j], -4, i), xk = Value(r.phases[k], -4, i);
                     if (!Usable(lnF[j][i]) || !Usable(lnF[k][i])) continue;
-                    const double gap = std::fabs(lnF[j][i] - lnF[k][i]) * std::max(xj, xk);
+                    // Past a mole-fraction ratio of e^100 the flashes' K is a bounded
+                    // exponential's: the lean side, below 4e-44, weights the gap.
+                    const bool bounded = xj > 0.0 && xk > 0.0 && std::fabs(std::log(xj) - std::log(xk)) > 100.0;
+                    const double gap = std::fabs(lnF[j][i] - lnF[k][i]) * (bounded ? std::min(xj, xk) : std::max(xj, xk));
                     if (gap > worst) {
                         worst = gap;
                         worstAt = i;
@@ -1254,6 +1277,39 @@ const KnownException kMendedAtTheirSeeds[] = {
 };
 
 // The pool compounds a package accepts, in pool order.
+// The PT flash's equilibrium, from a fresh define, is the same after the
+// other flash kinds ran in the package and with the compounds in reverse
+// order: the same code class (0 or not) and G/RT within 1e-5.
+void JudgeHistoryAndOrder(Report& report, Tally& tally, const std::string& package, const CompoundSet& set,
+                          const std::string& where, const StatePoint& state, const std::array<double, 3>& first,
+                          PackageSweep& sweep)
+{
+    const auto gibbs = [&](const std::array<double, 3>& a) {
+        return (a[1] - state.T * a[2]) / (8.314462618 * state.T);
+    };
+    const auto compare = [&](const char* check, const std::array<double, 3>& then) {
+        if ((first[0] == 0.0) == (then[0] == 0.0) && (first[0] != 0.0 || std::fabs(gibbs(first) - gibbs(then)) <= 1e-5))
+            return;
+        // Exact inputs, to repeat the case.
+        std::string exact(64, '\0');
+        exact.resize(static_cast<size_t>(
+            std::snprintf(exact.data(), exact.size(), " (%.17g K/%.17g kPa, z", state.T, state.P)));
+        for (double zi : set.z) {
+            char text[32];
+            std::snprintf(text, sizeof text, " %.17g", zi);
+            exact += text;
+        }
+        report.Add(check, where + " " + state.name + exact + "): code " + Number(first[0]) + " G/RT " + Precise(gibbs(first)) + ", then code " +
+                              Number(then[0]) + " G/RT " + Precise(gibbs(then)));
+    };
+    compare("PT: after the other flash kinds, another answer", sweep.PtSummary(state));
+    CompoundSet back = set;
+    std::reverse(back.compounds.begin(), back.compounds.end());
+    std::reverse(back.z.begin(), back.z.end());
+    PackageSweep reversed(report, tally, package, back, where);
+    if (reversed.Start()) compare("PT: another compound order, another answer", reversed.PtSummary(state));
+}
+
 std::vector<PoolCompound> Accepted(const std::string& package)
 {
     std::vector<PoolCompound> accepted;
@@ -1349,7 +1405,9 @@ TEST(ConformanceSweep, EveryPackageSetStateAndFlashKind)
                     };
                     if (only != listed.end() && std::none_of(only->second.begin(), only->second.end(), isListed))
                         continue;
+                    const std::array<double, 3> first = sweep.PtSummary(state);
                     sweep.RunState(state);
+                    JudgeHistoryAndOrder(report, tally, package, set, where, state, first, sweep);
                 }
             }
         }

@@ -267,7 +267,7 @@ void TOVPropertyPackage::ChangePressure(double P)
 
 void TOVPropertyPackage::SetPressureUnclamped(double P)
 {
-    if (pressureCounter_ != kCounterReset && !(std::fabs(pressure_ - P) > pressureTolerance_)) return;
+    if (pressureCounter_ != kCounterReset && PressureWithinTolerance(P)) return;
     Bump(pressureCounter_);
     StorePressure(P);
 }

@@ -12,6 +12,7 @@
 // constant table), PackageLookups.cpp (look-ups, configuration, fugacity
 // tests); the definition reader, interaction-parameter services and special
 // parameters add their own.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iosfwd>
@@ -699,12 +700,21 @@ public:
         if (temperatureCounter_ != kCounterReset && !(std::fabs(temperature_ - T) > temperatureTolerance_)) return;
         ChangeTemperature(T);
     }
-    // A non-positive P becomes 1e-150 first; then as SetTemperature.
+    // A non-positive P becomes 1e-150 first; then as SetTemperature, but
+    // below 1 kPa the tolerance is relative: a heavy compound's standard
+    // state sits at its vapour pressure, 1e-15 kPa and less, where a change
+    // within 1e-12 kPa still moves ln P by tens.
     void SetPressure(double P)
     {
         if (P <= 0.0) P = kSmallestState;
-        if (pressureCounter_ != kCounterReset && !(std::fabs(pressure_ - P) > pressureTolerance_)) return;
+        if (pressureCounter_ != kCounterReset && PressureWithinTolerance(P)) return;
         ChangePressure(P);
+    }
+    bool PressureWithinTolerance(double P) const
+    {
+        // Written so that a NaN difference counts as a change.
+        const double scale = std::min(1.0, std::max(std::fabs(pressure_), std::fabs(P)));
+        return std::fabs(pressure_ - P) <= pressureTolerance_ * scale;
     }
     // As SetPressure but stores P as given; the logarithms are 0 when P <= 0.
     void SetPressureUnclamped(double P);

@@ -90,8 +90,16 @@ TEST_F(PropertyDerivativesTest, StepBelowTheSetterToleranceGivesZero)
     ASSERT_EQ(package.GetTemperature(), 1e-150);
     EXPECT_EQ(property->CalculateScalarDT(), 0.0);
     EXPECT_EQ(package.GetTemperature(), 1e-150);
+}
+
+// Below 1 kPa the pressure setter's tolerance is relative, so a step of
+// 1e-13 kPa at 1e-8 kPa moves the state and the slope is the model's.
+TEST_F(PropertyDerivativesTest, PressureStepBelowOneKilopascalMovesTheState)
+{
+    package.SetTemperature(0.0);  // T^2 would swamp P^2 = 1e-16
     package.SetPressure(1e-8);
-    EXPECT_EQ(property->CalculateScalarDP(), 0.0);
+    EXPECT_NEAR(property->CalculateScalarDP(), 2e-8, 1e-12);
+    EXPECT_EQ(package.GetPressure(), 1e-8);
 }
 
 TEST_F(PropertyDerivativesTest, UnclampedZeroOrNegativePressureIsRestoredExactly)

@@ -136,6 +136,22 @@ TEST(TOVPropertyPackageState, NonPositivePressureBecomesTinyBeforeTheComparison)
     EXPECT_DOUBLE_EQ(package.GetLnPressure(), std::log(100.0 + 5e-13));
 }
 
+// Below 1 kPa the pressure tolerance is 1e-12 of the pressure: a heavy
+// compound's standard state at 1e-15 kPa must not keep another one's ln P.
+TEST(TOVPropertyPackageState, TinyPressuresCountTheirRelativeChanges)
+{
+    TOVPropertyPackage package;
+    package.SetPressure(1.5e-18);
+    package.SetPressure(7.9e-15);
+    EXPECT_EQ(package.GetPressureCounter(), -12319);
+    EXPECT_DOUBLE_EQ(package.GetLnPressure(), std::log(7.9e-15));
+    package.SetPressure(7.9e-15 * (1.0 + 1e-13));
+    EXPECT_EQ(package.GetPressureCounter(), -12319);
+    package.SetPressure(0.5);
+    package.SetPressure(0.5 + 1e-12);
+    EXPECT_EQ(package.GetPressureCounter(), -12317);
+}
+
 TEST(TOVPropertyPackageState, UnclampedPressureKeepsNonPositiveValues)
 {
     TOVPropertyPackage package;

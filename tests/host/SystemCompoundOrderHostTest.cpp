@@ -1,0 +1,184 @@
+// A host lists its compounds in whatever order it likes: the PT flash must
+// find the same equilibrium in any order, and a liquid's standard states
+// must be each compound's own whatever compound was evaluated before it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+
+namespace compound_order {
+
+using hosttest::Message;
+
+struct OrderCase {
+    const char* name;
+    const char* package;
+    std::vector<const char*> compounds;
+    std::vector<double> z;
+    double T, P;  // K, kPa
+};
+
+std::string CaseName(const testing::TestParamInfo<OrderCase>& info) { return info.param.name; }
+
+// A package with the case's compounds in the given order, a feed and three
+// phase objects.
+class OrderedSession {
+public:
+    OrderedSession(const OrderCase& c, bool reversed) : n_(static_cast<long>(c.z.size()))
+    {
+        long code = -1;
+        TovAddPkgFromName(c.package, &pkg_, &code);
+        EXPECT_EQ(code, 0) << c.package << ": " << Message();
+        order_.resize(c.z.size());
+        for (size_t k = 0; k < order_.size(); ++k) order_[k] = reversed ? order_.size() - 1 - k : k;
+        for (size_t k : order_) {
+            TovAddCompound(&pkg_, c.compounds[k], &code);
+            EXPECT_EQ(code, 0) << c.compounds[k] << ": " << Message();
+            z_.push_back(c.z[k]);
+        }
+        TovRegisterObject(&pkg_, "Feed", &feed_, &code);
+        const char* names[3] = {"Vapour", "Liquid1", "Liquid2"};
+        for (int k = 0; k < 3; ++k) TovRegisterObject(&pkg_, names[k], &phases_[static_cast<size_t>(k)], &code);
+    }
+    ~OrderedSession()
+    {
+        long code = 0;
+        TovDeletePkg(&pkg_, &code);
+    }
+    OrderedSession(const OrderedSession&) = delete;
+    OrderedSession& operator=(const OrderedSession&) = delete;
+
+    // The PT flash's code and bulk H and S.
+    long FlashPT(double T, double P, double& H, double& S)
+    {
+        long code = -1;
+        const long type = 6, unitSet = 0;
+        TovDefineObject(&pkg_, &feed_, &type, &P, &T, z_.data(), &unitSet, &code);
+        if (code != 0) return code;
+        const long init = 0, kind = 0, liq = 2, solid = 0, others = 0;
+        std::array<double, 3> fractions{};
+        TovEquilibriumObjectFlash(&pkg_, &init, &kind, &liq, &solid, &others, &feed_, phases_.data(),
+                                  fractions.data(), &code);
+        if (code != 0) return code;
+        const long one = 1;
+        for (long id : {8L, 9L}) {
+            double value = 0.0;
+            long read = -1;
+            TovGetMultipleBulkObjectDoubleValues(&pkg_, &liq, &solid, &others, &feed_, phases_.data(),
+                                                 fractions.data(), &one, &id, &value, &unitSet, &read);
+            if (read != 0) return read;
+            (id == 8 ? H : S) = value;
+        }
+        return 0;
+    }
+
+    // A per-compound id of a liquid of composition z, in the case's order.
+    std::vector<double> LiquidArray(double T, double P, long id)
+    {
+        long code = -1;
+        const long type = 1, unitSet = 0;
+        TovDefineObject(&pkg_, &feed_, &type, &P, &T, z_.data(), &unitSet, &code);
+        EXPECT_EQ(code, 0) << Message();
+        std::vector<double> values(static_cast<size_t>(n_), 0.0);
+        const long keep = 0;
+        TovGetObjectDoubleArrayValue2(&pkg_, &feed_, &id, values.data(), &n_, &keep, &code);
+        EXPECT_EQ(code, 0) << "id " << id << ": " << Message();
+        std::vector<double> ordered(values.size());
+        for (size_t k = 0; k < order_.size(); ++k) ordered[order_[k]] = values[k];
+        return ordered;
+    }
+
+private:
+    long pkg_ = -1, feed_ = -1, n_ = 0;
+    std::array<long, 3> phases_{};
+    std::vector<size_t> order_;
+    std::vector<double> z_;
+};
+
+class CompoundOrder : public testing::TestWithParam<OrderCase> {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh()); }
+    void TearDown() override { hosttest::Terminate(); }
+};
+
+// Both orders answer 0 with the same G/RT.
+TEST_P(CompoundOrder, PtFlashFindsOneEquilibriumInEitherOrder)
+{
+    const OrderCase& c = GetParam();
+    std::array<double, 2> gibbs{};
+    for (bool reversed : {false, true}) {
+        OrderedSession session(c, reversed);
+        double H = 0.0, S = 0.0;
+        ASSERT_EQ(session.FlashPT(c.T, c.P, H, S), 0) << (reversed ? "reversed: " : "as listed: ") << Message();
+        gibbs[reversed ? 1 : 0] = (H - c.T * S) / (8.314462618 * c.T);
+    }
+    EXPECT_NEAR(gibbs[0], gibbs[1], 1e-7);
+}
+
+// At 930 and 942 K and a few kPa the two-phase start converged to K = 1 and
+// its degenerate Rachford-Rice step split the gas into two halves of one
+// phase in one order (code -17), one vapour in the other. The salt at 129 K
+// took the glycol's 1e-18 kPa standard state in one order and its own in the
+// other, and both orders then refused the split on the salt's 1e-44 vapour
+// trace, whose K lies past the flashes' exact exponential.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompoundOrder,
+    testing::Values(
+        OrderCase{"HotGasAtTwoKilopascals",
+                  "Kalina",
+                  {"Hydrogen", "Toluene", "Benzene", "Ethylene Glycol"},
+                  {0.36607310568295071, 0.1580358743493018, 0.082829420952867244, 0.39306159901488019},
+                  930.02177568244656,
+                  1.7660617550471815},
+        OrderCase{"HotAlkaneGas",
+                  "MDEA",
+                  {"Nitrogen", "n-Heptane", "n-Hexane", "n-Nonadecane", "Methane"},
+                  {0.51004307937708904, 0.085340504227542816, 0.24132282112474937, 0.044709141297273804,
+                   0.11858445397334492},
+                  941.8946742268671,
+                  2.5540319587322964},
+        OrderCase{"ColdSaltLiquidBesideItsGas",
+                  "UNIQUAC/Ideal",
+                  {"Carbon Monoxide", "Hydrogen Sulfide", "Benzene", "Ethylene Glycol", "1-Butanol",
+                   "Potassium Carbonate"},
+                  {0.15908092210612376, 0.097276215044262065, 0.16007675089850257, 0.043115195763924925,
+                   0.30787864002119725, 0.23257227616598955},
+                  128.5884132552975,
+                  1.5066543010655815}),
+    CaseName);
+
+// An ideal-gas vapour's standard state is the pure compound's vapour at its
+// vapour pressure, so ln f0 = ln Psat wherever Psat lies within e^+-100 (the
+// bounded exponential is exact there), in either order.
+TEST(CompoundOrderStandardState, EachHeavyCompoundKeepsItsOwnVapourPressure)
+{
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
+    const OrderCase c{"",
+                      "UNIQUAC/Ideal",
+                      {"Carbon Monoxide", "Hydrogen Sulfide", "Benzene", "Ethylene Glycol", "1-Butanol",
+                       "Potassium Carbonate"},
+                      {2.461e-09, 0.052646, 0.20393, 0.054926, 0.39222, 0.29628},
+                      128.5884132552975,
+                      1.5066543010655815};
+    std::array<std::vector<double>, 2> lnPhi;
+    for (bool reversed : {false, true}) {
+        OrderedSession session(c, reversed);
+        const std::vector<double> lnPsat = session.LiquidArray(c.T, c.P, 32);
+        const std::vector<double> lnF0 = session.LiquidArray(c.T, c.P, 6);
+        for (size_t i = 0; i < lnPsat.size(); ++i) {
+            if (std::fabs(lnPsat[i]) >= 100.0) continue;
+            EXPECT_NEAR(lnF0[i], lnPsat[i], 1e-9) << c.compounds[i] << (reversed ? " (reversed)" : "");
+        }
+        lnPhi[reversed ? 1 : 0] = session.LiquidArray(c.T, c.P, 4);
+    }
+    for (size_t i = 0; i < lnPhi[0].size(); ++i) EXPECT_NEAR(lnPhi[0][i], lnPhi[1][i], 1e-9) << c.compounds[i];
+    hosttest::Terminate();
+}
+
+}  // namespace compound_order

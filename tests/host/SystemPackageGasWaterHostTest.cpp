@@ -119,6 +119,60 @@ TEST_P(GasWaterHost, LiquidTotalsAreFiniteOrMissing)
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, GasWaterHost, ::testing::Values("GasWater", "GasWaterMK2"));
 
+// A gas far heavier than natural gas has a pseudo-critical temperature
+// below 0 in the sour-gas correlation: the second generation's equation then
+// has no state, so its vapour has no Z nor any heat capacity (once a root
+// with Cp far below Cv, residual Cp -8.2e8 beside Cv 230), and below 273.16 K,
+// where the water liquid has no Z either, a PT flash has no phase to answer.
+TEST(GasWaterMK2HeavyGasHost, HasNoVapourWhereThePseudoCriticalPointIsBelowZero)
+{
+    const struct {
+        std::vector<const char*> compounds;
+        std::vector<double> z;
+        double T, P;
+        bool flashRefused;
+    } cases[] = {
+        // Once answered as one vapour: the solve ended at a minimum of its
+        // equation, short of a root.
+        {{"Hydrogen Sulfide", "n-Eicosane", "n-Octadecane"}, {0.151648, 0.20006, 0.648292}, 121.941, 88299.0, true},
+        {{"n-Octadecane"}, {1.0}, 140.0, 60000.0, true},
+        // A root of the equation, but at Tr -0.32; the water liquid remains.
+        {{"n-Eicosane"}, {1.0}, 300.0, 10.0, false},
+    };
+    const long ids[] = {hosttest::kCp, 11, 17, 18, 1, 24};
+    for (const auto& c : cases) {
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith("GasWaterMK2", c.compounds, &pkg));
+        const std::string at = std::string(c.compounds.front()) + " " + hosttest::Number(c.T) + " K";
+        const long vapour = hosttest::Object(pkg, "vapour");
+        ASSERT_EQ(hosttest::Define(pkg, vapour, 0, c.P, c.T, c.z), 0) << at << ": " << Message();
+        for (long id : ids) {
+            double v = hosttest::kSentinel;
+            long code = 0;
+            const long n = 1, unitSet = 0;
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &vapour, &n, &id, &v, &unitSet, &code);
+            EXPECT_NE(code, 0) << at << " id " << id << " = " << v;
+        }
+        const long feed = hosttest::Object(pkg, "feed");
+        std::vector<long> phases{hosttest::Object(pkg, "v"), hosttest::Object(pkg, "l")};
+        for (long obj : {feed, phases[0], phases[1]})
+            ASSERT_EQ(hosttest::Define(pkg, obj, hosttest::kOverall, c.P, c.T, c.z), 0) << Message();
+        const long init = 0, kind = hosttest::kPT, liqCount = 1, withSolid = 0, others = 0;
+        double fractions[2] = {hosttest::kSentinel, hosttest::kSentinel};
+        long code = 0;
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liqCount, &withSolid, &others, &feed, phases.data(),
+                                  fractions, &code);
+        const std::string message = Message();
+        if (c.flashRefused) {
+            EXPECT_LT(code, 0) << at << ": vapour fraction " << fractions[0];
+            EXPECT_NE(message.find("has no ln phi at its state"), std::string::npos) << at << ": " << message;
+        } else if (code >= 0) {
+            EXPECT_EQ(fractions[0], 0.0) << at;
+        }
+        hosttest::Terminate();
+    }
+}
+
 // Three registered definitions have no model in this library: creation
 // fails and the message says why, so a host can tell it from a bad name.
 TEST(GasWaterMK3Host, UnbuiltDefinitionsAreRefusedWithTheirReason)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/water/WaterAuxiliary.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
@@ -91,5 +92,14 @@ double* KYRGasWaterLnFugCoef::CalculateVector()
     if (salt) liquid_[static_cast<size_t>(keys_.nacl)] = -kGasWaterExcludedLnPhi;
     if (water) liquid_[static_cast<size_t>(keys_.water)] = GasWaterLiquidWaterLnPhi(T, P, salt ? x[keys_.nacl] : 0.0, salt);
     std::copy(liquid_.begin(), liquid_.begin() + n, out);
+    return out;
+}
+
+double* KYRGasWaterMK2LnFugCoef::CalculateVector()
+{
+    double* out = KYRGasWaterLnFugCoef::CalculateVector();
+    if (package_ == nullptr || out == nullptr || zFactor_ == nullptr) return out;
+    if (IsUsableValue(zFactor_->CalculateScalar())) return out;
+    std::fill(out, out + std::max(UsableLength(*package_, *this), 0), kUndefinedValue);
     return out;
 }

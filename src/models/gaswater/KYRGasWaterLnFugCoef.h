@@ -29,9 +29,11 @@ public:
 protected:
     void OnKeysFound() override;
 
+protected:
+    TOVProperty* zFactor_ = nullptr;
+
 private:
     const char* zFactorName_;
-    TOVProperty* zFactor_ = nullptr;
     std::vector<double> vapour_, liquid_;
 };
 
@@ -59,13 +61,17 @@ public:
     using KValueZeroLnActCoef::KValueZeroLnActCoef;
 };
 
-// The second generation's fugacity classes: the same model under its names.
+// The second generation's fugacity classes: the same model under its names,
+// but a phase without a Z there (a vapour whose equation has no root, a
+// liquid outside water's range) has no ln phi either, so that no flash
+// answers it as a phase.
 class KYRGasWaterMK2LnFugCoef : public KYRGasWaterLnFugCoef {
 public:
     KYRGasWaterMK2LnFugCoef(TOVPropertyPackage* package, const std::string& name)
         : KYRGasWaterLnFugCoef(package, name, "KYRGasWaterMK2ZFactor")
     {
     }
+    double* CalculateVector() override;
 };
 
 class KYRGasWaterMK2LnFug : public KValueLnFug {

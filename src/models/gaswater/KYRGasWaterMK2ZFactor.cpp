@@ -61,8 +61,12 @@ GasWaterMK2State GasWaterMK2Solve(double Tr, double Ppr)
             converged = std::fabs(d) < 1e-6 * r;
         }
         if (!converged) return GasWaterMK2State{};
+        // A negative discriminant: the steps went to a minimum of F - Ppr
+        // above 0, where the equation has no root.
+        const bool root = dF * dF - 2.0 * F * d2F >= 0.0;
+        if (!root && pass == 1) return GasWaterMK2State{};
         s = {true, Ppr / (Tr * r), r, dF};
-        if (pass == 1 || dF * dF - 2.0 * F * d2F >= 0.0) break;
+        if (root) break;
     }
     return s;
 }
@@ -118,9 +122,14 @@ double KYRGasWaterMK2ZFactor::CalculateScalar()
     if (package_->GetPhaseType() != 0) return scalarResult_ = GasWaterLiquidZ(T, P);
     const GasWaterGas gas = GasWaterGasOf(*package_, keys_, mwRow_);
     const double Tpc = GasPseudoCriticalTemperature(gas.gravity, gas.yCO2, gas.yN2, gas.yH2S) / 1.8;
-    const double Ppr = P / (6.894757 * GasPseudoCriticalPressure(gas.gravity, gas.yCO2, gas.yN2, gas.yH2S));
+    const double Ppc = GasPseudoCriticalPressure(gas.gravity, gas.yCO2, gas.yN2, gas.yH2S);
+    const double Ppr = P / (6.894757 * Ppc);
     const double Tr = T / Tpc;
-    const GasWaterMK2State s = GasWaterMK2Solve(Tr, Ppr);
+    // Far heavier than a natural gas (hydrocarbon gravity above about 4.6)
+    // the correlation's pseudo-critical point falls to or below 0: no state
+    // of the reduced equation, whose roots would have Tr or Ppr below 0.
+    const bool reduced = Tpc > 0.0 && Ppc > 0.0;
+    const GasWaterMK2State s = reduced ? GasWaterMK2Solve(Tr, Ppr) : GasWaterMK2State{};
     double r[kResultCount];
     // An unconverged root, or one where the pressure rises with the volume
     // (dP/dr < 0), is no phase: no Z and none of the functions made from it.

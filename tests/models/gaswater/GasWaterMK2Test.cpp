@@ -42,6 +42,9 @@ TEST(GasWaterMK2Solve, GivesMinusOneWithoutConvergence)
     EXPECT_FALSE(s.converged);
     EXPECT_EQ(s.Z, -1.0);
     EXPECT_FALSE(GasWaterMK2Solve(1.5, std::nan("")).converged);
+    // Steps that settle at a minimum of the equation above Ppr (8.28 against
+    // -8.34 here) found no root: once Z 79 with dF/dr 1e-8.
+    EXPECT_FALSE(GasWaterMK2Solve(-0.2511, -8.343).converged);
 }
 
 // H, S and Cp at reduced states against the pressure and temperature

@@ -168,6 +168,7 @@ void PhaseStability::Allocate(int n)
         coveredX_.assign(count, 0.0);
         coveredPlane_.assign(count, 0.0);
         referenceLnPhi_.assign(count, 0.0);
+        shiftedX_.assign(count, 0.0);
         coveredLnPhi_.assign(count, 0.0);
         plane_.assign(count, 0.0);
         trials_.Allocate(n);
@@ -201,6 +202,7 @@ void PhaseStability::Allocate(int n)
         coveredX_ = {};
         coveredPlane_ = {};
         referenceLnPhi_ = {};
+        shiftedX_ = {};
         coveredLnPhi_ = {};
         plane_ = {};
         trials_.Allocate(0);
@@ -308,7 +310,7 @@ bool PhaseStability::Prepare(FlashPkgAccess& access, FlashFluid& fluid, FlashPha
     relaxed_ = FlashOptions().stabTest != 0 || (package != nullptr && package->GetPackageSpecificOption(0) != 0);
     co2Index_ = package != nullptr ? package->GetPackageSpecificOption(3) : -1;
     liquidOfItsOwn_ = !access.LnFugCoefIsPrimary();
-    phasesUnreacted_ = package != nullptr && package->IsReactingSystem() && eqmPresent_ > 1;
+    phasesUnreacted_ = package != nullptr && package->IsReactingSystem() && eqmPresent_ >= 1;
     for (int s = FlashFluid::kVapour; s <= last && phasesUnreacted_; ++s) {
         const FlashPhase* phase = fluid.PresentPhase(s);
         if (phase != nullptr)
@@ -1059,15 +1061,14 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
     // Beside a split, a vapour the model leaves unreacted is iterated as in
     // any package: a dense vapour-model phase rich in potassium carbonate and
     // CO2 lay 0.27 below the plane of a vapour and a carbonate liquid, and no
-    // guess is near it. Against one phase the flash does not converge the
-    // split such a trial leads to (a propane vapour beside an acid-gas liquid
-    // at 142 K falls back to the one liquid).
+    // guess is near it.
     // Whether the model leaves the trial unreacted: asked at most once.
     int unreacted = -1;
     const auto trialUnreacted = [&]() {
         if (unreacted < 0) unreacted = UnreactedTrial(type, Selector(trial)) ? 1 : 0;
         return unreacted == 1;
     };
+    bool gibbsVerdict = false;
     bool reactingTrial = package != nullptr && package->IsReactingSystem() &&
                          !(type == kVapour && eqmPresent_ > 1 && trialUnreacted());
     if (reactingTrial) {
@@ -1080,15 +1081,21 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
         const bool below = type != referenceType_ && (type == kVapour || eqmPresent_ > 1) &&
                            TangentPlaneDistance(trial.CompositionData(), type, Selector(trial), P_, T_) <
                                -kResultUndercutTolerance;
-        // Otherwise, beside a split the model leaves unreacted, as it does
-        // the trial, nothing reacts and the trial is iterated as in any
-        // package: a benzene liquid beside a methanol-MEA one in place of a
-        // dense vapour at 2 MPa was never tried.
+        // Otherwise, where the model leaves the present phases unreacted, as
+        // it does the trial, nothing reacts and the trial is iterated as in
+        // any package: a benzene liquid beside a methanol-MEA one in place of
+        // a dense vapour at 2 MPa was never tried, nor a butanol liquid off a
+        // cold hydrogen-CO2-butanol vapour at 2 kPa. Against one phase the
+        // verdict stands only where the phase's ln f is the derivative of
+        // its G: a liquid's own CO2 reference is not, so that a propane
+        // vapour lay 0.12 below the plane of an acid-gas liquid at 142 K
+        // while the split of equal ln f it leads to lies 0.058 above it.
         if (below)
             status = kStatusUnstable;
-        else if (phasesUnreacted_ && trialUnreacted())
+        else if (phasesUnreacted_ && trialUnreacted()) {
             reactingTrial = false;
-        else {
+            gibbsVerdict = eqmPresent_ == 1;
+        } else {
             if (debug) LogDebug("Skip for reacting systems");
             return false;
         }
@@ -1110,6 +1117,10 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
             } else {
                 status = S > 1.0 + 100.0 * Margin() ? kStatusUnstable : kStatusStable;
             }
+        }
+        if (gibbsVerdict && status == kStatusUnstable && !PlaneIsGibbsDerivative()) {
+            if (debug) LogDebug("Skip for reacting systems: the reference's ln f is not its G's derivative");
+            status = kStatusStable;
         }
     }
     if (debug) {
@@ -1152,6 +1163,30 @@ bool PhaseStability::Unreacted(int type, int selector, const double* y)
     for (int i = 0; i < n_; ++i)
         if (reacted[i] != y[i]) return false;
     return true;
+}
+
+bool PhaseStability::PlaneIsGibbsDerivative()
+{
+    // Along the trial y the derivative of the reference's G is sum y ln f
+    // where ln f is G's derivative. Its ideal-mixing part is sum y ln x
+    // exactly; the ln phi part is taken by a forward step, against
+    // sum y ln phi.
+    const double* y = trial_->CompositionData();
+    const double* x = referenceComposition_;
+    if (x == nullptr) return false;
+    constexpr double kStep = 1e-5;
+    constexpr double kTolerance = 1e-4;
+    for (int i = 0; i < n_; ++i) shiftedX_[i] = (x[i] + kStep * y[i]) / (1.0 + kStep);
+    const double* lnPhi = access_->CalcLnFugCoef(referenceType_, nullptr, P_, T_, referenceSelector_, shiftedX_.data());
+    if (lnPhi == nullptr) return false;
+    double off = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        if (!(x[i] > 0.0) && !(y[i] > 0.0)) continue;
+        if (!IsUsableValue(lnPhi[i]) || !IsUsableValue(referenceLnPhi_[i])) return false;
+        off += ((x[i] + kStep * y[i]) * lnPhi[i] - x[i] * referenceLnPhi_[i]) / kStep - y[i] * referenceLnPhi_[i];
+    }
+    if (Debug()) LogDebug(tov::CFormat("    Derivative of the reference's G/RT along the trial less its plane = %g", off));
+    return std::fabs(off) <= kTolerance;
 }
 
 void PhaseStability::SetSeed(int k)

@@ -201,6 +201,9 @@ protected:
     bool UnreactedTrial(int type, int selector);
     // Whether they leave y as a phase of the type as it is.
     bool Unreacted(int type, int selector, const double* y);
+    // Whether the reference's ln f is the derivative of its G along the
+    // trial's composition, so that its tangent plane is the model's.
+    bool PlaneIsGibbsDerivative();
     // After no guess found an instability: the near-pure trials below the
     // reference's tangent plane, deepest first, then those of the other type
     // whose first substitution step descends, as further guesses.
@@ -286,7 +289,7 @@ protected:
     // The liquid is a model of its own (ln phi not primary): its trials'
     // extrapolated steps are watched for overshooting.
     bool liquidOfItsOwn_ = false;
-    // Beside a split, the reacting model leaves every present phase as it is.
+    // The reacting model leaves every present phase as it is.
     bool phasesUnreacted_ = false;
     // The water index, looked up at the first pure-compound guess that needs it.
     int waterIndex_ = -1;
@@ -296,6 +299,7 @@ protected:
     std::vector<double> coveredX_;
     std::vector<double> coveredPlane_;
     std::vector<double> referenceLnPhi_;  // the reference's ln phi, as evaluated
+    std::vector<double> shiftedX_;        // the reference with a little of the trial added
     std::vector<double> coveredLnPhi_;
     int coveredSelector_ = 0;
     // The process options the covered ln phi was evaluated with.

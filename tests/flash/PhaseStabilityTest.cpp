@@ -277,13 +277,40 @@ TEST_F(PhaseStabilityTest, ReactingPackageSkipsEveryGuess)
     ConstantPackage pkg(2);
     pkg.SetGap(0, 1.5);
     pkg.lnPhi->SetReactive(true);
+    pkg.lnPhi->reacted = {0.3, 0.7};  // the vapour reacts
     FlashFluid fluid(2, 0, 2);
     VapourOnly(fluid, {0.5, 0.5});
     FlashPhase trial(2, FlashPhase::kInternalObjectId, "StabTestNewPhase", 0);
     PhaseStability tester(log.logger);
     EXPECT_EQ(tester.TestStability(pkg.access, fluid, trial, nullptr), 1);
-    EXPECT_EQ(pkg.lnPhi->evaluations, 1);  // the reference only
+    EXPECT_EQ(pkg.lnPhi->evaluations, 2);  // the reference and whether it reacts
     EXPECT_GE(Count(log.Text(), "Skip for reacting systems"), 1);
+}
+
+// A reacting package whose model leaves the one phase and the trials as they
+// are (no reacted composition of its own): nothing reacts, and the trial of
+// the other type, ln 1.5 below the phase's plane where its ln f is its G's
+// derivative, is found. A vapour whose first ln phi is its own fraction (no
+// G's derivative) keeps the reacting rule's answer: its plane is not its G's.
+TEST_F(PhaseStabilityTest, UnreactedSinglePhaseIsTestedWhereItsPlaneIsItsGibbsEnergy)
+{
+    struct Case {
+        int reference;  // type of the one phase
+        double firstVapourSlope;
+        int expected;
+    };
+    for (const Case& c : {Case{0, 0.0, 0}, Case{1, 0.0, 0}, Case{0, 1.0, 1}}) {
+        ConstantPackage pkg(2);
+        pkg.SetGap(c.reference, 1.5);
+        pkg.lnPhi->SetReactive(true);
+        pkg.lnPhi->firstVapourSlope = c.firstVapourSlope;
+        FlashFluid fluid(2, 0, 2);
+        SetUpFluid(fluid, 1000.0, 300.0, {0.5, 0.5}, {{2, 1.0, c.reference, {0.5, 0.5}}});
+        FlashPhase trial(2, FlashPhase::kInternalObjectId, "StabTestNewPhase", 0);
+        PhaseStability tester;
+        EXPECT_EQ(tester.TestStability(pkg.access, fluid, trial, nullptr), c.expected)
+            << c.reference << " " << c.firstVapourSlope;
+    }
 }
 
 TEST_F(PhaseStabilityTest, LiquidWithLargestGibbsPrefersTheLaterOnATie)

@@ -38,15 +38,22 @@ public:
             // Optional: the liquid root far below everywhere but at anchor.
             if (!vapourRoot && !anchor.empty() && std::fabs(x[i] - anchor[static_cast<size_t>(i)]) > 1e-3)
                 value = -100.0;
+            // Optional: the vapour's first ln phi rising with its own fraction
+            // alone, which no G has as its derivative.
+            if (vapourRoot && i == 0) value += firstVapourSlope * x[0];
             values_[i] = value;
         }
         return values_.get();
     }
     void SetReactive(bool on) { reactive_ = on ? 1 : 0; }
+    // The composition its reactions give, when set: whatever was asked.
+    double* GetAuxiliaryVector() override { return reacted.empty() ? nullptr : reacted.data(); }
 
+    std::vector<double> reacted;
     std::vector<double> vapour;
     std::vector<double> liquid;
     std::vector<double> anchor;
+    double firstVapourSlope = 0.0;
     int evaluations = 0;
 };
 

@@ -1187,23 +1187,11 @@ const KnownException kKnownExceptions[] = {
      "the vapour fraction goes from 0.54 to 1 between 558 and 560 K, so the equilibrium H drops by 2.2 MJ/kmol "
      "and S by 3.9 between 558 and 559 K",
      853, "polar-gas", "0.99 Tc"},
-    {"Urea40", "PH at the PT result's H: another temperature of the same H",
-     "a liquid's H is the sum of its compounds' pure Peng-Robinson enthalpies (reference slopes for water, "
-     "ammonia and CO2, reaction heats for the ions and urea), without the Peng-Robinson mixing enthalpy its ln phi "
-     "and S carry: a dense phase labelled liquid reads 1,257 kJ/kmol below the same root as vapour (H2S, toluene, "
-     "methanol at 75.5 MPa, 313 K), so the bulk H falls where the vapour-labelled phase gives way to the liquid "
-     "one (-8,567 at 313 K, -9,439 at 313.5 K)",
-     877, "polar-gas", "314.343 K"},
     {"Kalina", "PS at the PT result's S: another temperature of the same S",
      "the reference fluid answers down to 10 K under its equation's lowest temperature (water's: 263.16 K) and a "
      "phase falls back to Peng-Robinson below it, on another H and S basis: the water-rich liquid's S is 72.32 at "
      "262.5 K and 60.97 at 265 K (2.8 MPa), so the equilibrium S falls by 7.1 on heating through 263.16 K",
      947, "polar-gas", "271.418 K"},
-    {"Urea40", "PS at the PT result's S: another temperature, not the PT result there",
-     "the stability test of a reacting package judges its initial vapour trial without iterating it: from 313.5 K "
-     "at 75.5 MPa the PT flash answers one liquid (G/RT 6.931251 at 315.528 K) where the PS flash's vapour and "
-     "liquid lie lower (6.931003), so the PS meets S on a split the PT flash does not find",
-     877, "polar-gas", "314.343 K"},
     {"MargulesSOUR", "PH at the PT result's H: another temperature, not the PT result there",
      "far below water's freezing point (151.6 K, 1.08 MPa) the sour-water liquid takes its speciation at 273.15 K "
      "and blends carbon dioxide's speciated ln phi with the Margules one between 40 and 50 % of the solutes, so the "

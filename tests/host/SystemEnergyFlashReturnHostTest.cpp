@@ -561,6 +561,26 @@ INSTANTIATE_TEST_SUITE_P(ColdAlcoholsAndBenzene, UnreactedSplitMissed,
                                                     -18.88}),
                          ReturnCaseName);
 
+// A butanol liquid (0.91, with water) off a cold vapour of hydrogen, CO2,
+// butanol and water at 2.3 kPa, a set the urea model leaves unreacted: the
+// PT flash answered the one vapour, G/RT -0.555708, 4.4e-4 above the split
+// with 2.2 % of the liquid, as no trial was iterated against the one phase;
+// the PH flash at its H came back at 289.85 K on that split. The bound lies
+// between the two.
+const ReturnCase kButanolOffColdVapour[] = {
+    {"ButanolLiquidOffHydrogenAndCarbonDioxide",
+     "Urea40",
+     {"Hydrogen", "Carbon Dioxide", "1-Butanol", "Water"},
+     {0.23422277981654036, 0.24027606908498983, 0.30990086109398457, 0.21560029000448519},
+     289.28792284908485,
+     2.273013750884707,
+     -0.5559},
+};
+INSTANTIATE_TEST_SUITE_P(ColdButanolLiquid, UnreactedSplitMissed, testing::ValuesIn(kButanolOffColdVapour),
+                         ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(ColdButanolLiquid, EnergyFlashReturn, testing::ValuesIn(kButanolOffColdVapour),
+                         ReturnCaseName);
+
 // Liquids whose enthalpy lacked a term their ln f has, or carried one it has
 // not: the PH flash met the PT result's H at another temperature.
 const ReturnCase kEnthalpyOfOwnLnFugacity[] = {

@@ -29,6 +29,17 @@ Coefficients At(double Tr)
             1.94610001091755e-05 * Tr + 3.6002131865207e-05};
 }
 
+// dF/dTr at constant r.
+double GasWaterMK2DFDTr(double r, double Tr)
+{
+    const double t = 1.0 / Tr, t2 = t * t, t3 = t2 * t;
+    const double r2 = r * r, r3 = r2 * r;
+    const double u = kU * r2;
+    return r + r2 * (0.131777822793795 + 0.160351240530231 * t2 + 0.0219833266264174 * t3) +
+           r3 * (0.0176418432750523 - 0.0029596843858956 * t3) + 1.94610001091755e-05 * r3 * r3 -
+           2.0 * kA * t3 * (kC0 + u) * r3 * std::exp(-u);
+}
+
 }  // namespace
 
 double GasWaterMK2LimitStep(double d, double r)
@@ -90,10 +101,7 @@ GasWaterMK2Residual GasWaterMK2Thermal(const GasWaterMK2State& s, double T, doub
                       0.160351240530231 * t2 + 0.131777822793795 + 0.0219833266264174 * t3));
     out.Cv = R * (2.0 * r * (0.0329749899396261 * t3 + 0.160351240530231 * t2) - 0.0044395265788433995 * t3 * r2 -
                   6.0 * K * Phi);
-    // dF/dTr at constant r.
-    const double G = r + r2 * (0.131777822793795 + 0.160351240530231 * t2 + 0.0219833266264174 * t3) +
-                     r3 * (0.0176418432750523 - 0.0029596843858956 * t3) + 1.94610001091755e-05 * r3 * r3 -
-                     2.0 * kA * t3 * (kC0 + u) * r3 * e;
+    const double G = GasWaterMK2DFDTr(r, Tr);
     // As r tends to 0, G^2 / (r^2 F') tends to 1 / Tr.
     out.Cp = out.Cv + R * (r > 0.0 ? Tr * G * G / (r2 * s.dF) - 1.0 : 0.0);
     return out;
@@ -145,8 +153,11 @@ double KYRGasWaterMK2ZFactor::CalculateScalar()
         r[kEntropy] = th.S;
         r[kCp] = th.Cp;
         r[kCv] = th.Cv;
-        r[kDPdV] = -s.Z * kGasConstant * T / (V * V);
-        r[kDVdT] = s.Z * kGasConstant / P;
+        // The derivatives of the equation itself, not of an ideal gas at the
+        // root's Z: V = R Tpc / (r Ppc) falls as 1 / r, P rises with r by
+        // Ppc F' at constant Tr, and at constant P r moves with Tr by -G / F'.
+        r[kDPdV] = -P * s.dF * s.r / (Ppr * V);
+        r[kDVdT] = V * Tr * GasWaterMK2DFDTr(s.r, Tr) / (s.r * s.dF * T);
     }
     for (int k = 0; k < kResultCount; ++k) SetExtraResultValue(k, r[k]);
     return scalarResult_ = phase ? s.Z : kUndefinedValue;

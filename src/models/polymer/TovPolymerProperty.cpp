@@ -222,7 +222,9 @@ double TovPolymerProperty::Compute()
     case kIsothermalCompressibility:
         return 1.0 / P;
     case kdPdVt:
-        return 1e38;
+        // The volume does not move with pressure: an infinitely stiff phase,
+        // whose pressure falls as its volume grows.
+        return -1e38;
     case kdVdTp:
         return 0.00013;
     default:

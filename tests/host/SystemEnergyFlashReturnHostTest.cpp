@@ -918,6 +918,37 @@ TEST_P(OneUnstablePhase, PhSuccessIsNoPhaseThePtFlashThereUndercuts) { ExpectNoP
 
 INSTANTIATE_TEST_SUITE_P(RootlessTrial, OneUnstablePhase, testing::ValuesIn(kRootlessSulfurTrial), ReturnCaseName);
 
+// The PH or PS flash at the PT result's H or S came back at another
+// temperature on a split with one phase more than the PT flash there
+// answers, and 0.34 (a benzene liquid beside a water-ammonia one at 8 kPa)
+// and 1.4e-4 RT (a heptadecane liquid off a dense nitrogen-alkane fluid at
+// 96 MPa) below it: the PT flash started from that split keeps it, so its
+// own start missed the phase. The energy flash's answer is the one to keep:
+// a success is no split that the PT flash at its temperature undercuts.
+const ReturnCase kSplitBelowThePtAnswer[] = {
+    {"BenzeneLiquidBesideSulfolaneWater",
+     "UNIFAC/Ideal/HC",
+     {"Hydrogen Sulfide", "Ammonia", "Water", "Benzene", "Sulfolane"},
+     {0.1783660351902164, 0.063411444602558487, 0.29770941146696067, 0.094543067935336011, 0.36597004080492851},
+     159.41473342954183,
+     8.2412589273044183},
+    {"HeptadecaneLiquidOffDenseNitrogen",
+     "MSRKExp",
+     {"Carbon Dioxide", "Nitrogen", "n-Pentadecane", "n-Heptadecane", "n-Octadecane", "n-Dodecane"},
+     {0.075832849748056583, 0.29413456117884684, 0.21356602955082535, 0.10117364406484036, 0.097388544717837797,
+      0.21790437073959312},
+     125.99407074310432,
+     95680.769321741012},
+};
+using LowerSplitElsewhere = EnergyFlashReturn;
+
+TEST_P(LowerSplitElsewhere, PhSuccessIsNoSplitThePtFlashThereUndercuts) { ExpectNoPtUndercutThere(kReturnPH); }
+
+TEST_P(LowerSplitElsewhere, PsSuccessIsNoSplitThePtFlashThereUndercuts) { ExpectNoPtUndercutThere(kReturnPS); }
+
+INSTANTIATE_TEST_SUITE_P(PhaseMissedByThePtStart, LowerSplitElsewhere, testing::ValuesIn(kSplitBelowThePtAnswer),
+                         ReturnCaseName);
+
 // Entropies that fell along an isobar where the model changed underneath.
 // Pure hydrogen that Raoult's law holds condensed far above its boiling
 // point, whose entropy lacked the pressure term of the vapour's: at 57.6

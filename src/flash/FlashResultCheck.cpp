@@ -141,12 +141,14 @@ PairGap LnFugacityGap(const double* xj, const double* xk, const double* phiJ, co
         const double lnRatio = std::isnormal(ratio) ? std::log(ratio) : std::log(xj[i]) - std::log(xk[i]);
         // Weighted by the compound's larger mole fraction: the change of
         // mole fraction that would close the gap, which is what the
-        // flashes converge (a trace's ln K is left looser). Beyond a ratio
-        // of e^100 the flashes take K from the bounded exponential, which
-        // departs from exp there (0.72 in ln K at e^-100.7): the lean
+        // flashes converge (a trace's ln K is left looser). Where K lies
+        // beyond e^100 (its ln phi apart by more, or the split's ratio) the
+        // flashes take it from the bounded exponential, which departs from
+        // exp there (0.72 in ln K at e^-100.7, 35 at e^-136): the lean
         // side's fraction, below 4e-44, weights it.
-        const double weight = std::fabs(lnRatio) > kBoundedExpLinearRange ? std::min(xj[i], xk[i])
-                                                                           : std::max(xj[i], xk[i]);
+        const bool bounded = std::fabs(lnRatio) > kBoundedExpLinearRange ||
+                             std::fabs(phiJ[i] - phiK[i]) > kBoundedExpLinearRange;
+        const double weight = bounded ? std::min(xj[i], xk[i]) : std::max(xj[i], xk[i]);
         const double weighted = std::fabs(phiJ[i] - phiK[i] + lnRatio) * weight;
         if (weighted > gap.lnF) {
             gap.lnF = weighted;

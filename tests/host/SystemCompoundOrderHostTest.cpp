@@ -150,7 +150,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.15908092210612376, 0.097276215044262065, 0.16007675089850257, 0.043115195763924925,
                    0.30787864002119725, 0.23257227616598955},
                   128.5884132552975,
-                  1.5066543010655815}),
+                  1.5066543010655815},
+        // The salt's ln phi 136 apart between the dense hydrogen phase and
+        // the liquids: its bounded K leaves a gap of 35 at 1e-45, which one
+        // order's ratio put just inside e^100 and refused.
+        OrderCase{"SaltInADenseHydrogenPhase",
+                  "Kalina",
+                  {"Carbon Dioxide", "Hydrogen", "Ethylene Glycol", "1-Propanol", "Benzene", "Potassium Carbonate"},
+                  {0.21243438505824183, 0.35118485072626326, 0.16393314847653023, 0.04216810022030662,
+                   0.019551268287641501, 0.21072824723101657},
+                  146.99728236677467,
+                  58815.017680277349}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -660,9 +660,13 @@ private:
                 for (size_t i = 0; i < set_.z.size(); ++i) {
                     const double xj = Value(r.phases[j], -4, i), xk = Value(r.phases[k], -4, i);
                     if (!Usable(lnF[j][i]) || !Usable(lnF[k][i])) continue;
-                    // Past a mole-fraction ratio of e^100 the flashes' K is a bounded
-                    // exponential's: the lean side, below 4e-44, weights the gap.
-                    const bool bounded = xj > 0.0 && xk > 0.0 && std::fabs(std::log(xj) - std::log(xk)) > 100.0;
+                    // Past a K of e^100 (ln phi or the mole fractions that far apart)
+                    // the flashes' K is a bounded exponential's: the lean side, below
+                    // 4e-44, weights the gap.
+                    const double phiJ = Value(r.phases[j], 4, i), phiK = Value(r.phases[k], 4, i);
+                    const bool bounded =
+                        (xj > 0.0 && xk > 0.0 && std::fabs(std::log(xj) - std::log(xk)) > 100.0) ||
+                        (Usable(phiJ) && Usable(phiK) && std::fabs(phiJ - phiK) > 100.0);
                     const double gap = std::fabs(lnF[j][i] - lnF[k][i]) * (bounded ? std::min(xj, xk) : std::max(xj, xk));
                     if (gap > worst) {
                         worst = gap;

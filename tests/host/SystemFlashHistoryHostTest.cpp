@@ -151,4 +151,51 @@ INSTANTIATE_TEST_SUITE_P(
                                   2000.0}),
     [](const ::testing::TestParamInfo<HistoryCase>& info) { return std::string(info.param.label); });
 
+// Whether a flash stands does not depend on the flashes before it: each
+// answers as it does first in a fresh package. In a package whose S8 lacks
+// the constants of its liquid volume shift, a split into two liquids, which
+// the flash orders by density, is refused every time; the shifts were made
+// once, by the first flash that read a density, so only that flash said why
+// and the later ones answered 0 (whose H and S then had no value).
+class FlashHistoryRefusal : public FlashHistory {};
+
+TEST_P(FlashHistoryRefusal, EachFlashAnswersAsItDoesInAFreshPackage)
+{
+    const HistoryCase& c = GetParam();
+    const long first = Flash(c.T, c.P).code;
+    const long between = Flash(c.otherT, c.otherP).code;
+    const long again = Flash(c.T, c.P).code;
+    EXPECT_EQ(again, first) << Message();
+    hosttest::Terminate();
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(c.package, c.compounds, &pkg_));
+    feed_ = hosttest::Object(pkg_, "Feed");
+    for (long& p : phases_) p = hosttest::Object(pkg_, "Phase");
+    EXPECT_EQ(between, Flash(c.otherT, c.otherP).code) << Message();
+}
+
+HistoryCase SulfurCase(const char* label, double T, double P, double otherT, double otherP)
+{
+    return HistoryCase{label,
+                       "MaxwellBonell",
+                       {"Hydrogen", "Hydrogen Sulfide", "Water", "Ethanol", "S8"},
+                       {0.16477502113687417, 0.041082030915769674, 0.36364899649758348, 0.18529025389575171,
+                        0.24520369755402105},
+                       T,
+                       P,
+                       otherT,
+                       otherP};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingVolumeConstants, FlashHistoryRefusal,
+    ::testing::Values(
+        SulfurCase("TwoSplitsIntoLiquids", 158.72734190960347, 81365.039684175979, 394.19070361635443,
+                   66739.169470316818),
+        SulfurCase("TwoSplitsIntoLiquidsTheOtherWay", 394.19070361635443, 66739.169470316818, 158.72734190960347,
+                   81365.039684175979),
+        // A vapour and one liquid need no density and stand, before and after.
+        SulfurCase("VapourAndLiquidThenLiquids", 360.10924768811219, 5.4885158215047323, 158.72734190960347,
+                   81365.039684175979)),
+    [](const ::testing::TestParamInfo<HistoryCase>& info) { return std::string(info.param.label); });
+
 }  // namespace flashhistory

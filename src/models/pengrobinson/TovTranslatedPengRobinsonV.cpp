@@ -14,6 +14,7 @@
 #include "models/transport/TovRackettVolume.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/PropertyServices.h"
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -185,7 +186,10 @@ void TOVPRPenelouxMathias::Prepare()
             const double Vc = package_->CompoundDoubleValue(i, vcRow_);
             vc_[i] = Vc;
             vcEos_[i] = 3.946 * 0.646859542 * Tc / Pc;
-            const double m = (vr - V - delta * (Vc - vcEos_[i])) / (1.0 - delta);
+            // A reference without a value (no Rackett constants) leaves the
+            // compound without a shift, not one made from the marker.
+            const bool usable = IsUsableValue(vr) && IsUsableValue(Zv) && IsUsableValue(dpdv);
+            const double m = usable ? (vr - V - delta * (Vc - vcEos_[i])) / (1.0 - delta) : kUndefinedValue;
             package_->SetCompoundDoubleValue(i, mRow_, m);
         }
     }
@@ -232,11 +236,38 @@ bool TOVPRPenelouxMathias::PureReference(int i, double& vr, double& Zv, double& 
     return true;
 }
 
+void TOVPRPenelouxMathias::NoteLackingShift(int i)
+{
+    // A compound without the constants of its own reference spoils every
+    // compound's (the pure Z sums keep its terms at a fraction of 0); else
+    // compound i's reference volume names what it lacks.
+    RequiredConstants* own = Requirements();
+    const int n = package_->GetCompoundCount();
+    const int first = own != nullptr ? own->FirstLacking(*package_, nullptr, n) : -1;
+    if (first >= 0) {
+        package_->NoteModelFailure(own->LackingText(*package_, first, Name()));
+        return;
+    }
+    auto* rackett = dynamic_cast<TovRackettVolume*>(package_->GetPropertyAt(rackett_));
+    const double vr = rackett != nullptr ? rackett->VolumeAt(UnitVector(package_, unit_, i), package_->GetTemperature(),
+                                                             kPenelouxReferencePressure, kLiquidPhaseType)
+                                         : kUndefinedValue;
+    if (IsUsableValue(vr) || package_->ModelFailureText().empty())
+        package_->NoteModelFailure(Name() + ": compound at position " + std::to_string(i) +
+                                   " has no volume shift (its reference liquid has no volume, Z or dP/dV)");
+}
+
 double TOVPRPenelouxMathias::CalculateScalar()
 {
     if (package_ == nullptr || mRow_ == kNotFound) return scalarResult_ = -12321.0;
     if (!prepared_) Prepare();
-    if (!RefreshStateStamps()) return scalarResult_;
+    if (!RefreshStateStamps()) {
+        // Each evaluation without a value says why, cached or not: the
+        // reason is asked once, in Prepare, and the caller may have cleared it.
+        if (lacking_ >= 0) NoteLackingShift(lacking_);
+        return scalarResult_;
+    }
+    lacking_ = -1;
     const double* x = package_->GetComposition();
     const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(),
                             static_cast<int>(m_.size())});
@@ -252,6 +283,12 @@ double TOVPRPenelouxMathias::CalculateScalar()
         case kDEG: m = -0.011102 - 1.65768 / T; break;
         case kTEG: m = 0.00538985 - 4.77257 / T; break;
         default: break;
+        }
+        if (!IsUsableValue(m)) {
+            if (!(x[i] > 1e-38)) continue;
+            lacking_ = i;
+            NoteLackingShift(i);
+            return scalarResult_ = kUndefinedValue;
         }
         s += x[i] * m;
         vcMix += x[i] * vc_[i];
@@ -307,6 +344,9 @@ double TovTranslatedPengRobinsonV::CalculateScalar()
     const double v = Zv * kGasConstant * package_->GetTemperature() / package_->GetPressure();
     TOVProperty* shift = package_->GetPropertyAt(shift_);
     if (shift == nullptr) return scalarResult_ = v;
-    const double translated = v + shift->CalculateScalar();
+    const double c = shift->CalculateScalar();
+    // A shift without a value leaves the volume without one.
+    if (!IsUsableValue(c)) return scalarResult_ = kUndefinedValue;
+    const double translated = v + c;
     return scalarResult_ = translated > 0.0 ? translated : v;
 }

@@ -58,6 +58,8 @@ private:
     // entries, the composition, pressure and phase type of the package left
     // alone; false where one has none.
     bool PureReference(int i, double& vr, double& Zv, double& dpdv);
+    // Notes why present compound i has no shift.
+    void NoteLackingShift(int i);
     enum Kind : char { kOrdinary, kWater, kEG, kDEG, kTEG };
 
     int mRow_ = kNotFound, tcRow_ = kNotFound, pcRow_ = kNotFound, vcRow_ = kNotFound, tbRow_ = kNotFound,
@@ -66,6 +68,7 @@ private:
     int z_ = kNotFound;
     int dPdV_ = kNotFound;
     bool prepared_ = false;
+    int lacking_ = -1;  // the present compound without a shift at the cached state
     std::vector<double> saved_, unit_, m_, vc_, vcEos_;
     std::vector<char> kind_;
 };
@@ -77,7 +80,7 @@ public:
     // Forwards the compound to an attached matrix only.
     void OnCompoundAdded(int index) override;
     // Z R T / P + shift; Z R T / P when that is not positive or the package
-    // has no TOVPRPenelouxMathias.
+    // has no TOVPRPenelouxMathias; no value where the shift has none.
     double CalculateScalar() override;
 
 private:

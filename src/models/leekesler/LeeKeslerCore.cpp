@@ -136,7 +136,13 @@ bool LeeKeslerCore::Prepare(const double* x, double T, double P, int r)
     const LeeKeslerFluid::Slot& s = simple_.Result(r);
     const LeeKeslerFluid::Slot& f = reference_.Result(r);
     if (!s.root || !f.root || s.borrowed != f.borrowed) return false;
-    return Mix(simple_.Result(r).Z, reference_.Result(r).Z) > 0.0;
+    // At fixed pseudo-criticals the blend's volume is the blend of the
+    // fluids' reduced volumes, so its slope in pressure is the blend of
+    // their slopes. Extrapolated far from the reference's acentric factor
+    // (diethanolamine, 2.4 times it) the volume can rise with pressure:
+    // a mechanically unstable state, no phase of this kind.
+    if (!(Mix(1.0 / s.dPdV, 1.0 / f.dPdV) < 0.0)) return false;
+    return Mix(s.Z, f.Z) > 0.0;
 }
 
 double LeeKeslerCore::ZFactor(const double* x, double T, double P, int r)

@@ -136,18 +136,32 @@ bool LeeKeslerCore::Prepare(const double* x, double T, double P, int r)
     const LeeKeslerFluid::Slot& s = simple_.Result(r);
     const LeeKeslerFluid::Slot& f = reference_.Result(r);
     if (!s.root || !f.root || s.borrowed != f.borrowed) return false;
-    return Mix(simple_.Result(r).Z, reference_.Result(r).Z) > 0.0;
+    return Mix(s.Z, f.Z) > 0.0;
+}
+
+bool LeeKeslerCore::PrepareStableRoot(const double* x, double T, double P, int r)
+{
+    if (!Prepare(x, T, P, r)) return false;
+    // At fixed pseudo-criticals the blend's volume is the blend of the
+    // fluids' reduced volumes, so its slope in pressure is the blend of
+    // their slopes. Extrapolated far from the reference's acentric factor
+    // (diethanolamine, 2.4 times it) the volume can rise with pressure: a
+    // mechanically unstable state, no phase of this kind, so no Z, volume
+    // or ln phi. The departures stay: the packages that take only H, S and
+    // Cp from the blend (their phase the cubic's) keep them for the heavy
+    // liquids that make this band (n-heptadecane at 470 K, 308 kPa).
+    return Mix(1.0 / simple_.Result(r).dPdV, 1.0 / reference_.Result(r).dPdV) < 0.0;
 }
 
 double LeeKeslerCore::ZFactor(const double* x, double T, double P, int r)
 {
-    if (!Prepare(x, T, P, r)) return kUndefinedValue;
+    if (!PrepareStableRoot(x, T, P, r)) return kUndefinedValue;
     return Mix(simple_.Result(r).Z, reference_.Result(r).Z);
 }
 
 double LeeKeslerCore::MolarVolume(const double* x, double T, double P, int r)
 {
-    if (!Prepare(x, T, P, r)) return kUndefinedValue;
+    if (!PrepareStableRoot(x, T, P, r)) return kUndefinedValue;
     return Mix(simple_.Result(r).Z, reference_.Result(r).Z) * kR * T / P;
 }
 
@@ -186,7 +200,7 @@ double LeeKeslerCore::MolarVolumeDT(const double* x, double T, double P, int r)
 
 void LeeKeslerCore::ComputeLnPhi(const double* x, double T, double P, int r, double* out)
 {
-    if (!Prepare(x, T, P, r)) {
+    if (!PrepareStableRoot(x, T, P, r)) {
         std::fill(out, out + n_, kUndefinedValue);
         return;
     }

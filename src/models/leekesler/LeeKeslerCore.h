@@ -67,6 +67,8 @@ private:
     // Pseudo-criticals at (x, T) and both fluids at the reduced state; false
     // when r is not 0 or 1 or there is nothing to mix.
     bool Prepare(const double* x, double T, double P, int r);
+    // Prepare, and the blend's volume falls as the pressure rises.
+    bool PrepareStableRoot(const double* x, double T, double P, int r);
     double Mix(double simple, double reference) const
     {
         return simple + omegaM_ / kReferenceOmega * (reference - simple);

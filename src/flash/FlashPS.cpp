@@ -68,7 +68,16 @@ int FlashPS::Flash(FlashFluid& fluid, int initFromInput)
     // T (a phase lost on the way, with every slot in use no stability test
     // brings it back): the PT helper's phases there, with the phase the
     // split lacks, are the start of another pass.
-    for (int restart = 0; code == kFlashOk && PTFindsLowerGibbs(); ++restart) {
+    for (int restart = 0; code == kFlashOk; ++restart) {
+        const PTVerdict verdict = PTAtResult();
+        // The pass never tests the stability of a split that fills every
+        // slot: the PT helper's test there is the one it lacks.
+        if (verdict == PTVerdict::kUnstableAtPhaseLimit) {
+            errorMessage_ += ": a further phase would undercut the split found at its temperature";
+            code = kFlashUnstableAtPhaseLimit;
+            break;
+        }
+        if (verdict == PTVerdict::kNone) break;
         if (restart == kMostRestarts) {
             errorMessage_ += ": the split found is no equilibrium at its temperature";
             code = kFlashFailed;
@@ -86,7 +95,8 @@ int FlashPS::Flash(FlashFluid& fluid, int initFromInput)
     }
     // Converged phases keep the roots they were converged on: a liquid
     // beside a nearly pure one is no vapour where its vapour root is a gas.
-    if (code == kFlashOk && pkgAccess_->LnFugCoefIsPrimary()) ArrangePhases(fluid, np_ >= 3 ? 3 : 2, true);
+    if ((code == kFlashOk || code == kFlashUnstableAtPhaseLimit) && pkgAccess_->LnFugCoefIsPrimary())
+        ArrangePhases(fluid, np_ >= 3 ? 3 : 2, true);
     returnCode_ = code;
     return code;
 }
@@ -149,12 +159,12 @@ double FlashPS::LowestPlaneDistance()
     return lowest;
 }
 
-bool FlashPS::PTFindsLowerGibbs()
+FlashPS::PTVerdict FlashPS::PTAtResult()
 {
     FlashFluid& fluid = *fluid_;
-    if (ptHelper_ == nullptr) return false;
+    if (ptHelper_ == nullptr) return PTVerdict::kNone;
     const double before = FluidGibbs();
-    if (before == kNotSetValue) return false;
+    if (before == kNotSetValue) return PTVerdict::kNone;
     const bool planeKept = KeepResultPlane();
     const int slots = fluid.PhaseCount();
     while (static_cast<int>(kept_.size()) < slots) kept_.push_back(std::make_unique<FlashPhase>());
@@ -165,10 +175,13 @@ bool FlashPS::PTFindsLowerGibbs()
     feed->SetPressure(P_);
     feed->SetTemperature(T_);
     double after = kNotSetValue, distance = kNotSetValue;
+    int ptCode = kFlashFailed;
     try {
-        if (ptHelper_->Flash(fluid, 0) == kFlashOk) {
+        ptCode = ptHelper_->Flash(fluid, 0);
+        // A -2 leaves the helper's checked split in the phases.
+        if (ptCode == kFlashOk || ptCode == kFlashUnstableAtPhaseLimit) {
             after = FluidGibbs();
-            if (planeKept) distance = LowestPlaneDistance();
+            if (planeKept && ptCode == kFlashOk) distance = LowestPlaneDistance();
         }
     } catch (...) {
         after = kNotSetValue;
@@ -178,16 +191,24 @@ bool FlashPS::PTFindsLowerGibbs()
     fluid.myRefPhase = ref;
     fluid.myEqmVLPhases = eqm;
     if (debug_)
-        Logger::Write("Gibbs of the result " + Num(before) + ", of the PT flash there " + Num(after) +
-                          ", its lowest phase against the result's plane " + Num(distance),
+        Logger::Write("Gibbs of the result " + Num(before) + ", of the PT flash there " + Num(after) + " (code " +
+                          std::to_string(ptCode) + "), its lowest phase against the result's plane " + Num(distance),
                       logger_, kLogDebug);
-    if (after == kNotSetValue) return false;
+    if (after == kNotSetValue) return PTVerdict::kNone;
+    if (ptCode == kFlashUnstableAtPhaseLimit) {
+        // The helper's split lower still: a start the restart can reach.
+        // The same split (or a higher one, whose instability says nothing
+        // of the result's) within the margin: the result is the split the
+        // further phase undercuts.
+        if (after < before - kGibbsMargin) return PTVerdict::kLowerGibbs;
+        return std::fabs(after - before) <= kGibbsMargin ? PTVerdict::kUnstableAtPhaseLimit : PTVerdict::kNone;
+    }
     // A phase the result lacks lies below the result's plane however little
     // of it forms, where the Gibbs energy it takes away shrinks with its
     // fraction (9e-6 per RT for 0.3 % of a water-rich liquid beside a
     // near-critical pair).
     const bool lacksPhase = distance != kNotSetValue && distance < -kResultUndercutTolerance;
-    return after < before - kGibbsMargin || (lacksPhase && after < before);
+    return after < before - kGibbsMargin || (lacksPhase && after < before) ? PTVerdict::kLowerGibbs : PTVerdict::kNone;
 }
 
 void FlashPS::JoinAddedPhase()

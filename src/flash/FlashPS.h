@@ -73,10 +73,12 @@ protected:
     virtual bool PadsToTwoPhases() const { return true; }
 
 private:
-    // Whether the PT helper at the result's (P, T) finds phases of lower
-    // Gibbs energy: then the result is no equilibrium at its own T. The
-    // fluid is given back as the flash left it.
-    bool PTFindsLowerGibbs();
+    // What the PT helper at the result's (P, T) finds: phases of lower Gibbs
+    // energy (the result is no equilibrium at its own T), or the result
+    // itself with a further phase that would undercut it where every slot is
+    // in use. The fluid is given back as the flash left it.
+    enum class PTVerdict { kNone, kLowerGibbs, kUnstableAtPhaseLimit };
+    PTVerdict PTAtResult();
     // Sum over the present fluid phases of beta x (ln x + ln phi), per RT;
     // kNotSetValue where a phase has no ln phi or a solid is present.
     double FluidGibbs();

@@ -1035,9 +1035,6 @@ const char* const kBwrNoColdLiquid =
     "280 K): the vapour is the only state there, and where the liquid root appears the equilibrium H and S drop to "
     "the liquid's, so the cold vapour's value is met again on the saturation segment (235.61, 279.97 and 281.68 K), "
     "where the flash's two phases have equal ln f";
-const char* const kPSElsewhere =
-    "the PS flash's local-model split meets S at another temperature on phases the PT flash does not find there (a "
-    "phase its stability test rejects, or another root)";
 const char* const kCpSlope = "the model's Cp differs from the slope of its own H by more than 1 %";
 const char* const kLnFRoute =
     "the ln f read takes another route (ln x gamma f0, or ln phi alone) than the ln phi read the flash equilibrates";
@@ -1076,7 +1073,6 @@ const KnownException kKnownExceptions[] = {
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
      "feed's own Z, weight, viscosity ... read the bulk value after it (Z 0.056 of one liquid, then 0.439)"},
     {"Gasification", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
-    {"MargulesU5", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Sour", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"ZADEvoreVI2", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"BWR", "PH at the PT result's H: another temperature of the same H",

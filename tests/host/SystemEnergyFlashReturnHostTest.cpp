@@ -110,19 +110,27 @@ protected:
     }
     // The kind at the PT result's H or S from 5 % + 5 K above: a success is
     // no result the PT flash at its temperature undercuts in Gibbs energy;
-    // a refusal gives nothing to judge.
+    // a -2 leaves a result that meets the H or S where the PT flash finds a
+    // further phase too; another refusal gives nothing to judge.
     void ExpectNoPtUndercutThere(long kind)
     {
         const ReturnCase& c = GetParam();
+        const long specId = kind == kReturnPH ? kEnthalpyId : kEntropyId;
         std::array<double, 3> pt{};
         ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
-        const double spec = Bulk(kind == kReturnPH ? kEnthalpyId : kEntropyId, pt);
+        const double spec = Bulk(specId, pt);
         std::array<double, 3> result{};
         const long code = Flash(kind, c.T * 1.05 + 5.0, c.P, &spec, result);
+        const double T = Temperature(result);
+        std::array<double, 3> there{};
+        if (code == -2) {
+            EXPECT_NEAR(Bulk(specId, result), spec, 1e-3);
+            EXPECT_EQ(Flash(kPT, T, c.P, nullptr, there), -2) << "PT flash at the result's " << T << " K";
+            return;
+        }
         if (code < 0) return;
         ASSERT_EQ(code, 0) << Message();
-        const double T = Temperature(result), gibbs = GibbsPerRT(result);
-        std::array<double, 3> there{};
+        const double gibbs = GibbsPerRT(result);
         ASSERT_EQ(Flash(kPT, T, c.P, nullptr, there), 0) << "PT flash at the result's " << T << " K: " << Message();
         EXPECT_GE(GibbsPerRT(there), gibbs - 1e-5) << "PT flash at the result's " << T << " K";
     }
@@ -948,6 +956,26 @@ TEST_P(LowerSplitElsewhere, PsSuccessIsNoSplitThePtFlashThereUndercuts) { Expect
 
 INSTANTIATE_TEST_SUITE_P(PhaseMissedByThePtStart, LowerSplitElsewhere, testing::ValuesIn(kSplitBelowThePtAnswer),
                          ReturnCaseName);
+
+// A vapour over two liquids meets S twice along this isobar: at the PT
+// flash's 157.1 K, and at 156.076 K on liquids of other fractions (0.453
+// and 0.392 against 0.286 and 0.559) that the PT flash there finds too,
+// with a benzene-rich liquid below their plane (-0.035) and no slot left
+// for it: it answers -2 from 154 to 156.1 K. The PS pass that fills every
+// slot tests no stability, and the PS flash answered 0 at 156.076 K.
+const ReturnCase kFurtherPhaseAtTheLimit[] = {
+    {"BenzeneLiquidOffGlycolWaterAtThreeKilopascals",
+     "NRTL/Ideal/HC",
+     {"Carbon Monoxide", "Ethylene Glycol", "Water", "Benzene"},
+     {0.15536818503630431, 0.31096388587600804, 0.24738680577395908, 0.28628112331372846},
+     157.10053453695366,
+     2.814786942606097},
+};
+using PhaseLimitReached = EnergyFlashReturn;
+
+TEST_P(PhaseLimitReached, PsSuccessIsNoSplitThePtFlashThereUndercuts) { ExpectNoPtUndercutThere(kReturnPS); }
+
+INSTANTIATE_TEST_SUITE_P(SlotsFull, PhaseLimitReached, testing::ValuesIn(kFurtherPhaseAtTheLimit), ReturnCaseName);
 
 // Entropies that fell along an isobar where the model changed underneath.
 // Pure hydrogen that Raoult's law holds condensed far above its boiling

@@ -745,6 +745,8 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
     const bool wholeTrials = spec_ != nullptr && (spec_->flags & StabTestSpec::kWholeTrials) != 0;
     int retreats = 0;
     double lastLambda = 0.0;  // of the step that led to the current point
+    bool stepFromBelow = false;  // the step that led here began below the plane, at the step start
+    int shortenings = 0;         // of steps taken back for climbing from below the plane
     bool plainNext = false;  // the point was moved: no extrapolation from the residuals before
     for (int k = 0; k < limit && !quit; ++k) {
         const double* lnPhi = TrialLnPhiOfType(type, selector, y, iterationLnPhi_);
@@ -774,6 +776,7 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
                 lastLambda *= 0.5;
                 c = 0;
                 stepWatched = false;
+                stepFromBelow = false;
                 plainNext = true;
                 if (debug) LogDebug("    No root of the trial's type, halfway back to the reference");
                 continue;
@@ -820,7 +823,26 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
         // extrapolated steps that cross it are what converges the trial.
         const bool overshot = liquidOfItsOwn_ ? sumSquares > kOvershootGrowth * previousSumSquares
                                               : stepStartTm < -kResultUndercutTolerance && tmHere > 0.0;
-        if (stepWatched && overshot) {
+        // Of a liquid model of its own the residuals may shrink on a step that
+        // leaves a basin below the plane: the trial from pure water beside a
+        // sulfolane-water liquid at 159 K stepped to 0.90 ammonia, 0.53 RT
+        // below the plane, then to pure benzene and on to a benzene liquid
+        // above it, past the water-ammonia liquid 0.48 below. A step from
+        // below the plane that lands above it is taken back and retried
+        // shorter, three lengths per halving as a seed's first step. The
+        // point's distance is sum y r - ln S of the W that led here.
+        double distanceHere = 0.0;
+        const bool distanceHereKnown = liquidOfItsOwn_ && k > 0 && sumW > 0.0;
+        if (distanceHereKnown) {
+            distanceHere = -std::log(sumW);
+            for (int i = 0; i < n; ++i)
+                if (z[i] > trace) distanceHere += y[i] * r[i];
+        }
+        const bool climbed =
+            stepFromBelow && distanceHere > 0.0 && shortenings < kDampedSeedHalvings * kDampedSeedSplits;
+        if (climbed) ++shortenings;
+        const bool takenBack = (stepWatched && overshot) || climbed;
+        if (takenBack) {
             double sum = 0.0;
             for (int i = 0; i < n; ++i) {
                 if (!(z[i] > trace)) continue;
@@ -834,7 +856,9 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             sumSquares = previousSumSquares;
             c = 0;
             accelerated = false;
-            if (debug) LogDebug("    Step overshot, back to its start");
+            if (debug)
+                LogDebug(climbed ? "    Step climbed from below the plane, back to its start"
+                                 : "    Step overshot, back to its start");
         }
         stepWatched = false;
         if (accelerated && f != 0.0) {
@@ -844,16 +868,21 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
                 R = 1.0;
             }
         } else {
-            R = plainStep;
+            R = climbed ? plainStep * std::exp2(-static_cast<double>(shortenings) / kDampedSeedSplits) : plainStep;
         }
         const double lambda = std::min(R, s.MaxStep);
-        if (accelerated && c > 0 && lambda > 1.0) {
+        // A step retried from below keeps its start; where an overshoot was
+        // taken back, the distance read was the overshoot's, not the point's.
+        const bool fromBelow =
+            climbed || (!takenBack && distanceHereKnown && distanceHere < -kResultUndercutTolerance);
+        if ((accelerated && c > 0 && lambda > 1.0) || (fromBelow && !climbed)) {
             std::copy(lnW, lnW + n, stepStartLnW);
             std::copy(r, r + n, stepStartR);
             // The guess's W is not always set: no tm there.
             stepStartTm = k > 0 ? tmHere : 0.0;
-            stepWatched = true;
+            stepWatched = accelerated && c > 0 && lambda > 1.0;
         }
+        stepFromBelow = fromBelow;
         if (debug)
             LogDebug(variant == Variant::kFull
                          ? tov::CFormat("    Acceleration counter = %d, acceleration step = %g, effective lamda = %g",
@@ -1330,8 +1359,18 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     // skip (pentane beside an octadecane liquid at 140 K) lies below the
     // plane while its pure liquid lies above. One such sum per test keeps
     // the cost of the exponentials off the common vapour-liquid flash.
+    // Against a lone liquid that is the model's only root, the vapour too,
+    // the pure liquid nearest the plane is one more seed whatever its sum: a
+    // heptadecane liquid 0.013 RT below the plane of a dense nitrogen-alkane
+    // fluid at 96 MPa, its pure liquid 0.55 above and the sum 0.97, the
+    // other liquid trials all ending on the fluid.
     if (Relaxed()) return false;
     const bool againstLiquid = referenceType_ != kVapour && eqmPresent_ > 1;
+    int onlyRoot = -1;  // whether the reference is the model's only root: asked at most once
+    const auto againstOnlyRoot = [&]() {
+        if (onlyRoot < 0) onlyRoot = ReferenceIsOnlyRoot() ? 1 : 0;
+        return onlyRoot == 1;
+    };
     double* lnW = seedLnPhi_.data() + n_;
     double* nearestLnW = lnW + n_;
     int nearest = -1;
@@ -1347,7 +1386,7 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
                                                    nearer, lnW_.data());
         const bool descends = sumW > 1.0 + kResultUndercutTolerance;
         if (!(distance < -kResultUndercutTolerance) && !descends) {
-            if (againstLiquid && distance < nearer) {
+            if ((againstLiquid || againstOnlyRoot()) && distance < nearer) {
                 nearest = u;
                 nearestDistance = distance;
                 std::swap(lnW, nearestLnW);
@@ -1360,7 +1399,13 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         SetPureTrial(u);
         if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + u, status)) return true;
     }
-    if (nearest >= 0) {
+    if (nearest >= 0 && !againstLiquid) {
+        if (debug)
+            LogDebug(tov::CFormat("Init from the nearest pure liquid, of compound %d, distance/RT = %g", nearest,
+                                  nearestDistance));
+        SetPureTrial(nearest);
+        if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + nearest, status)) return true;
+    } else if (nearest >= 0) {
         double sumW = 0.0;
         for (int i = 0; i < n_; ++i) sumW += std::exp(nearestLnW[i]);
         if (sumW > 1.0 + kLiquidSeedDescent) {

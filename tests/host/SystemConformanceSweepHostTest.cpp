@@ -1192,12 +1192,12 @@ const KnownException kKnownExceptions[] = {
      "phase falls back to Peng-Robinson below it, on another H and S basis: the water-rich liquid's S is 72.32 at "
      "262.5 K and 60.97 at 265 K (2.8 MPa), so the equilibrium S falls by 7.1 on heating through 263.16 K",
      947, "polar-gas", "271.418 K"},
-    {"MargulesSOUR", "PH at the PT result's H: another temperature, not the PT result there",
+    {"MargulesSOUR", "PS at the PT result's S: another temperature, not the PT result there",
      "far below water's freezing point (151.6 K, 1.08 MPa) the sour-water liquid takes its speciation at 273.15 K "
      "and blends carbon dioxide's speciated ln phi with the Margules one between 40 and 50 % of the solutes, so the "
-     "liquid's Gibbs energy is far from convex: a CO2-water liquid lies 3.97 below the PT result's plane, and "
-     "neither the PT flash (vapour and one liquid, G/RT -5.012 at 151.767 K) nor the PH flash (vapour and two "
-     "liquids, G/RT -5.464) reaches it",
+     "liquid's Gibbs energy is far from convex: the PT flash answers the vapour, a CO2-water-toluene liquid and a "
+     "toluene liquid at 151.634 K (G/RT -5.4912, 0.46 below its former vapour and one liquid), but at 152.491 K, "
+     "where the PS flash at that S comes back, its split of the three phases ends on ln f gaps and it answers -17",
      661, "polar-gas", "151.634 K"},
     {"Urea6", "PH at the PT result's H: another temperature of the same H",
      "a light gas in the liquid takes its Peng-Robinson H, not the H of the liquid model's ln phi: nitrogen as a "

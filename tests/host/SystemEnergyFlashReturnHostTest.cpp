@@ -939,14 +939,16 @@ const ReturnCase kSplitBelowThePtAnswer[] = {
      {"Hydrogen Sulfide", "Ammonia", "Water", "Benzene", "Sulfolane"},
      {0.1783660351902164, 0.063411444602558487, 0.29770941146696067, 0.094543067935336011, 0.36597004080492851},
      159.41473342954183,
-     8.2412589273044183},
+     8.2412589273044183,
+     -18.5},
     {"HeptadecaneLiquidOffDenseNitrogen",
      "MSRKExp",
      {"Carbon Dioxide", "Nitrogen", "n-Pentadecane", "n-Heptadecane", "n-Octadecane", "n-Dodecane"},
      {0.075832849748056583, 0.29413456117884684, 0.21356602955082535, 0.10117364406484036, 0.097388544717837797,
       0.21790437073959312},
      125.99407074310432,
-     95680.769321741012},
+     95680.769321741012,
+     -15.39842},
 };
 using LowerSplitElsewhere = EnergyFlashReturn;
 
@@ -955,6 +957,15 @@ TEST_P(LowerSplitElsewhere, PhSuccessIsNoSplitThePtFlashThereUndercuts) { Expect
 TEST_P(LowerSplitElsewhere, PsSuccessIsNoSplitThePtFlashThereUndercuts) { ExpectNoPtUndercutThere(kReturnPS); }
 
 INSTANTIATE_TEST_SUITE_P(PhaseMissedByThePtStart, LowerSplitElsewhere, testing::ValuesIn(kSplitBelowThePtAnswer),
+                         ReturnCaseName);
+// The PT flash from its own start answered the split without that phase,
+// G/RT -18.2789 and -15.398331: the liquid trial from pure water stepped
+// from 0.53 RT below the plane onto pure benzene and ended on the benzene
+// liquid above it; the heptadecane liquid's pure compound, which the
+// start-split flags skip, was never tried against the dense fluid, where
+// every other liquid trial ended on the fluid. The bounds lie between the
+// two answers.
+INSTANTIATE_TEST_SUITE_P(PhaseMissedByThePtStart, UnreactedSplitMissed, testing::ValuesIn(kSplitBelowThePtAnswer),
                          ReturnCaseName);
 
 // A vapour over two liquids meets S twice along this isobar: at the PT

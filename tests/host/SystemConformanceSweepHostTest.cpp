@@ -1192,13 +1192,6 @@ const KnownException kKnownExceptions[] = {
      "phase falls back to Peng-Robinson below it, on another H and S basis: the water-rich liquid's S is 72.32 at "
      "262.5 K and 60.97 at 265 K (2.8 MPa), so the equilibrium S falls by 7.1 on heating through 263.16 K",
      947, "polar-gas", "271.418 K"},
-    {"MargulesSOUR", "PS at the PT result's S: another temperature, not the PT result there",
-     "far below water's freezing point (151.6 K, 1.08 MPa) the sour-water liquid takes its speciation at 273.15 K "
-     "and blends carbon dioxide's speciated ln phi with the Margules one between 40 and 50 % of the solutes, so the "
-     "liquid's Gibbs energy is far from convex: the PT flash answers the vapour, a CO2-water-toluene liquid and a "
-     "toluene liquid at 151.634 K (G/RT -5.4912, 0.46 below its former vapour and one liquid), but at 152.491 K, "
-     "where the PS flash at that S comes back, its split of the three phases ends on ln f gaps and it answers -17",
-     661, "polar-gas", "151.634 K"},
     {"Urea6", "PH at the PT result's H: another temperature of the same H",
      "a light gas in the liquid takes its Peng-Robinson H, not the H of the liquid model's ln phi: nitrogen as a "
      "liquid at 56 MPa and 143 K reads 838 kJ/kmol where its ln phi implies -7,898, so as the two liquids give up "
@@ -1237,6 +1230,12 @@ const KnownException kKnownExceptions[] = {
 // Faults the sweep found at other seeds and that are mended: the CI sweep
 // runs each one's set and state at its seed too, and finds nothing there.
 const KnownException kMendedAtTheirSeeds[] = {
+    {"MargulesSOUR", "PH at the PT result's H: another temperature, not the PT result there",
+     "far below water's freezing point (151.6 K, 1.08 MPa) the sour-water liquid's Gibbs energy is far from convex; "
+     "the PT flash answered the vapour and one liquid, 0.46 RT above the vapour, a CO2-water-toluene liquid and a "
+     "toluene liquid that it now finds (a trial step from below the plane to above it is taken back), and the PS "
+     "flash at 152.491 K answers -2 where the PT flash there finds a further phase below its split",
+     661, "polar-gas", "151.634 K"},
     {"MDEA", "PH at the PT result's H: another temperature of the same H",
      "a liquid of DEA without MDEA, whose H2S keeps the Peng-Robinson ln phi, took DEA's 43 MJ/kmol heat of "
      "absorption once its water rose through 10 % (between 310 and 330 K at 75 MPa), so the equilibrium H took one "

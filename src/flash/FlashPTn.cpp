@@ -279,18 +279,25 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
         PolishTwoPhases();
     }
 
+    bool gapOnly = false;
     if (code >= 0 && m_ > 2) {
         // A liquid missing between present liquids; the fractions are read
         // from the arranged phases before the test.
         for (int j = 0; j <= L_; ++j) fraction_[static_cast<size_t>(j)] = fluid.Phase(j + FlashFluid::kVapour)->Fraction();
         for (int j = 1; j < L_; ++j)
-            if (fraction_[0] > 0.0 && fraction_[static_cast<size_t>(j)] <= 0.0 && fraction_[static_cast<size_t>(L_)] > 0.0)
+            if (fraction_[0] > 0.0 && fraction_[static_cast<size_t>(j)] <= 0.0 && fraction_[static_cast<size_t>(L_)] > 0.0) {
+                gapOnly = code == kFlashOk;
                 code = kFlashIterationLimit;
+            }
     }
     if (code == kFlashIterationLimit) {
         if (BasicFlashObject* backup = BackupFlash()) {
             if (debug_) Logger::Write("\n\n ***** Flash failed, try backup flash ****\n\n", logger_, kLogDebug);
+            if (gapOnly) KeepSplit();
             code = RunBackup(*backup);
+            // The converged split the stability test passed stands when the
+            // backup fails: only its slots were out of order.
+            if (gapOnly && code < 0 && code != kFlashUnstableAtPhaseLimit) code = PutBackSplitLiquidsAhead();
         }
     }
     if (code == kFlashIterationLimit) {
@@ -702,6 +709,31 @@ int FlashPTn::PutBackSplit()
     BindPhaseTables();
     if (debug_) Logger::Write("The split in the slots given is kept: a further liquid found no slot", logger_, kLogDebug);
     return kFlashUnstableAtPhaseLimit;
+}
+
+int FlashPTn::PutBackSplitLiquidsAhead()
+{
+    FlashFluid& fluid = *fluid_;
+    fluid.CopyFrom(*keptSplit_);
+    const int last = std::min(fluid.PhaseCount() - 1, FlashFluid::kVapour + L_);
+    int empty = -1;
+    for (int slot = FlashFluid::kFirstLiquid; slot <= last; ++slot) {
+        FlashPhase* phase = fluid.Phase(slot);
+        if (!(phase->Fraction() > 0.0)) {
+            if (empty < 0) empty = slot;
+            continue;
+        }
+        if (empty < 0) continue;
+        if (debug_) Logger::Write(tov::CFormat("switch phase %d and %d", slot, empty), logger_, kLogDebug);
+        fluid.Phase(empty)->Swap(*phase);
+        if (fluid.myRefPhase == slot) fluid.myRefPhase = empty;
+        else if (fluid.myRefPhase == empty) fluid.myRefPhase = slot;
+        ++empty;
+    }
+    for (int j = 0; j < np_; ++j)
+        fraction_[static_cast<size_t>(j)] = j < m_ ? fluid.Phase(j + FlashFluid::kVapour)->Fraction() : 0.0;
+    BindPhaseTables();
+    return kFlashOk;
 }
 
 void FlashPTn::LumpEqualPhases()

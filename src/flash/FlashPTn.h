@@ -51,6 +51,9 @@ protected:
     // (with the fraction table); PutBackSplit answers the phase-limit code.
     void KeepSplit();
     int PutBackSplit();
+    // The kept split with its present liquids moved ahead of empty liquid
+    // slots; answers 0.
+    int PutBackSplitLiquidsAhead();
     void ForceLiquidLiquid();
     int ReclassifyLiquidLikeVapour();
     bool IsBinaryMixture(const double* z) const;

@@ -160,7 +160,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.21243438505824183, 0.35118485072626326, 0.16393314847653023, 0.04216810022030662,
                    0.019551268287641501, 0.21072824723101657},
                   146.99728236677467,
-                  58815.017680277349}),
+                  58815.017680277349},
+        // The split converged and passed the stability test with its liquid
+        // in the second liquid slot in one order; that gap alone went to the
+        // backup flash, whose failure was answered (-1).
+        OrderCase{"LiquidInTheSecondSlot",
+                  "BWRS",
+                  {"Nitrogen", "n-Nonane", "n-Nonadecane", "n-Octane", "n-Dodecane"},
+                  {0.27010241301201088, 0.17918550783140944, 0.19004356475265835, 0.17741551636164984,
+                   0.18325299804227149},
+                  301.13775236004358,
+                  7.1274265394591678}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

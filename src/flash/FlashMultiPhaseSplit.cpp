@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "flash/FlashFluid.h"
 #include "flash/FlashSettings.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr double kDropTolerance = 1e-10;
 constexpr double kConvergedResidual = 1e-14;
 constexpr int kMaxTrials = 5;
+constexpr double kQRoundingUlps = 4.0;
 
 bool AllFinite(const double* v, int n)
 {
@@ -276,7 +278,10 @@ int FlashMultiPhaseSplit::Solve()
                               logger_, kLogDebug);
                 LogVector("      Updated fr", np_, trial_, logger_, kLogDebug);
             }
-            if (qOld >= qNew) {
+            // Near the solution a Newton step lowers Q by less than its
+            // rounding: a rise within a few ulps of Q is no rise.
+            const double rounding = kQRoundingUlps * std::numeric_limits<double>::epsilon() * std::fabs(qOld);
+            if (qOld >= qNew || qNew - qOld <= rounding) {
                 accepted = true;
                 q_ = qNew;
                 break;

@@ -731,6 +731,14 @@ bool PhaseBookkeeper::VapourModelKeepsGibbs(FlashPhase& phase) const
     return std::fabs(vapour - liquid) <= kRelabelGibbsTolerance;
 }
 
+bool PhaseBookkeeper::HasVapourRoot(FlashPhase& phase) const
+{
+    double g = 0.0;
+    const double* x = phase.CompositionData();
+    return access != nullptr && x != nullptr && phase.CompoundCount() > 0 &&
+           SumXLnPhi(FlashPhase::kTypeVapour, phase, x, false, g);
+}
+
 bool PhaseBookkeeper::SumXLnPhi(int type, const FlashPhase& phase, const double* x, bool withLnX, double& g) const
 {
     const int n = phase.CompoundCount();
@@ -833,7 +841,9 @@ bool PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepR
     bool lighterIsVapour = false;
     if (candidate < 0) {
         const int lighter = LighterOfTwoLiquidLikePhases(fluid, m, solidCO2);
-        if (lighter >= 0 &&
+        // A liquid the vapour model has no root for would leave the vapour
+        // slot without ln phi: it stays a liquid.
+        if (lighter >= 0 && (lighter == 0 || HasVapourRoot(*fluid.Phase(lighter + FlashFluid::kVapour))) &&
             (!keepRoots || lighter == 0 || VapourModelKeepsGibbs(*fluid.Phase(lighter + FlashFluid::kVapour)))) {
             candidate = lighter;
             lighterIsVapour = true;

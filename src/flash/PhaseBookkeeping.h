@@ -175,6 +175,8 @@ public:
     // True when the phase's sum x ln phi as a vapour equals its value as a
     // liquid within kRelabelGibbsTolerance (one root for both).
     bool VapourModelKeepsGibbs(FlashPhase& phase) const;
+    // True when the package gives the phase a finite ln phi as a vapour.
+    bool HasVapourRoot(FlashPhase& phase) const;
     // The phase's sum x ln phi as a vapour and as a liquid; false where the
     // package has no usable ln phi of either.
     bool GibbsOfBothRoots(FlashPhase& phase, double& vapour, double& liquid) const;

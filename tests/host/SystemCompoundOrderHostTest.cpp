@@ -170,7 +170,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.27010241301201088, 0.17918550783140944, 0.19004356475265835, 0.17741551636164984,
                    0.18325299804227149},
                   301.13775236004358,
-                  7.1274265394591678}),
+                  7.1274265394591678},
+        // Two liquids, the lighter without a vapour root: the backup flash's
+        // arrangement made it the vapour, which then had no ln phi (-17).
+        OrderCase{"LighterLiquidWithoutVapourRoot",
+                  "LKP",
+                  {"Carbon Dioxide", "n-Decane", "n-Pentadecane"},
+                  {0.585398964957907, 0.15549811165947461, 0.25910292338261848},
+                  124.28173255208377,
+                  4.4954701485066639},
+        // The three-phase split's last Newton step lowered Q by less than
+        // its rounding and was refused, leaving the mass balance 1e-8 off.
+        OrderCase{"ThreePhaseSplitAtQRounding",
+                  "APRLK",
+                  {"Hydrogen", "Carbon Dioxide", "Triethylene Glycol", "Potassium Carbonate"},
+                  {0.46592313342948949, 0.092996333389452193, 0.32877518461099148, 0.11230534857006691},
+                  353.83707960990392,
+                  2.8288041023267327}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

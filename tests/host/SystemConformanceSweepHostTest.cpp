@@ -1221,6 +1221,7 @@ const KnownException kKnownExceptions[] = {
      "(H 8,738 against 8,751 kJ/kmol as vapour at 305.80 K and 81 MPa, equal ln f, G/RT 4.5495259 against the PT "
      "result's 4.5495266), so it meets H 0.058 K above the PT result",
      1013, "polar-gas", "305.738 K"},
+    {"LKP", "PH at the PT result's H: another temperature of the same H", kLkpNearBoundary, 31, "gas-alkanes"},
     {"LKP", "PS at the PT result's S: another temperature of the same S", kLkpNearBoundary, 31, "gas-alkanes"},
     {"MargulesU5", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 29, "polar-gas"},
     {"S2", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 13, "polar-gas"},

@@ -61,11 +61,9 @@ public:
     // the composition; work holds n (n + 2) doubles.
     bool FillCompositionPairTerms(int n, const double* sqrtA, double* dAT, double* dRow, double* work);
 
-    int SpecialIndex(int which) const { return which >= 0 && which < kSpecialCount ? special_[which] : kNotFound; }
-    TOVInteractionMatrix* GetKijMatrix() const { return matrix_; }
-    // sqrt(ac_i) and b_i of the compounds, in step with the compound list.
+    // sqrt(ac_i) of the compounds, in step with the compound list.
     const double* SqrtAcValues() { return ConstantRow(kSqrtAcRow, CompoundCount()); }
-    const double* BValues() { return CoVolumes(CompoundCount()); }
+    int SpecialIndex(int which) const { return which >= 0 && which < kSpecialCount ? special_[which] : kNotFound; }
 
 private:
     template <class N>

@@ -4,6 +4,8 @@
 
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
+#include "models/cubic/CubicLnFugCoef.h"
+#include "models/cubic/CubicThermal.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -30,6 +32,8 @@ void WaterPengRobinsonBound<Base>::Bind()
         needs[1] = "TovStdMolWeight";
     } else if constexpr (std::is_same_v<Base, CubicdVdTp>) {
         needs[1] = "TovWaterPengRobinsonThermal";
+    } else if constexpr (std::is_same_v<Base, CubicThermal> || std::is_same_v<Base, CubicLnFugCoef>) {
+        needs[1] = "TovWaterPengRobinsonAlpha";
     }
     for (const char* name : needs)
         if (name != nullptr && this->package_->GetPropertyByName(name) == nullptr)
@@ -45,6 +49,8 @@ template class WaterPengRobinsonBound<CubicdVdTp>;
 template class WaterPengRobinsonBound<CubicPhaseId>;
 template class WaterPengRobinsonBound<CubicStableDensity>;
 template class WaterPengRobinsonBound<CubicSpeedOfSound>;
+template class WaterPengRobinsonBound<CubicThermal>;
+template class WaterPengRobinsonBound<CubicLnFugCoef>;
 
 }  // namespace tov
 

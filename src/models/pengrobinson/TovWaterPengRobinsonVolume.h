@@ -10,19 +10,6 @@
 #include "models/cubic/CubicVolumetric.h"
 #include "models/pengrobinson/TovWaterPengRobinsonZFactor.h"
 
-namespace tov {
-// Binds Base on the family's classes, throwing where the package lacks one.
-template <class Base>
-class WaterPengRobinsonBound : public Base {
-public:
-    WaterPengRobinsonBound(TOVPropertyPackage* package, const std::string& name)
-        : Base(package, name, kWaterPengRobinsonFamily)
-    {
-    }
-    void Bind() override;
-};
-}  // namespace tov
-
 class TovWaterPengRobinsonVolume : public tov::WaterPengRobinsonBound<CubicVolume> {
 public:
     using WaterPengRobinsonBound::WaterPengRobinsonBound;

@@ -118,3 +118,17 @@ private:
     std::vector<double> watson_, heavyA_, heavyB_;
     std::vector<char> hydrocarbon_;
 };
+
+namespace tov {
+// Base on the family's classes; binding throws KYRException where the
+// package lacks a class Base reads.
+template <class Base>
+class WaterPengRobinsonBound : public Base {
+public:
+    WaterPengRobinsonBound(TOVPropertyPackage* package, const std::string& name)
+        : Base(package, name, kWaterPengRobinsonFamily)
+    {
+    }
+    void Bind() override;
+};
+}  // namespace tov

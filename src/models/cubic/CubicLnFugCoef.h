@@ -148,6 +148,12 @@ public:
     bool LnPhiOfType(int phaseType, double* out) override;
     bool LnPhiOfBothTypesOf(int count, int n, const double* x, double* vapour, double* liquid) override;
 
+    // What binding found: the family's Z factor, the alpha the temperature
+    // derivatives take and the sqrt(ac) row.
+    CubicZFactor* BoundZFactor() const { return zFactor_; }
+    TOVProperty* BoundAlpha() const { return alpha_; }
+    int BoundSqrtAcRow() const { return sqrtAcRow_; }
+
 private:
     bool EnsureWorkspace(int n);
     void Evaluate(double* out, int n);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/BoundedExp.h"
-#include "foundation/KYRException.h"
 #include "models/pengrobinson/TovWaterPengRobinsonZFactor.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -32,19 +31,11 @@ constexpr int kGlycolSpecial[TovWaterPengRobinsonThermal::kGlycolCount] = {Water
 
 }  // namespace
 
-TovWaterPengRobinsonThermal::TovWaterPengRobinsonThermal(TOVPropertyPackage* package, const std::string& name)
-    : CubicThermal(package, name, kWaterPengRobinsonFamily)
-{
-}
-
 void TovWaterPengRobinsonThermal::Bind()
 {
-    if (bound_ != 0 || package_ == nullptr) return;
-    zFactor_ = dynamic_cast<WaterZThermal*>(package_->GetPropertyByName("TovWaterPengRobinsonZFactor"));
-    if (zFactor_ == nullptr || package_->GetPropertyByName("TovWaterPengRobinsonAlpha") == nullptr)
-        throw KYRException("TovWaterPengRobinsonThermal needs the properties TovWaterPengRobinsonZFactor and "
-                           "TovWaterPengRobinsonAlpha, which the package does not have");
-    CubicThermal::Bind();
+    WaterPengRobinsonBound::Bind();
+    if (package_ != nullptr)
+        zFactor_ = dynamic_cast<WaterZThermal*>(package_->GetPropertyByName("TovWaterPengRobinsonZFactor"));
 }
 
 int TovWaterPengRobinsonThermal::FindWaterGlycolPair()

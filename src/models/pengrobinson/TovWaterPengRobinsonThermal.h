@@ -5,14 +5,13 @@
 #include <string>
 
 #include "models/cubic/CubicThermal.h"
+#include "models/pengrobinson/TovWaterPengRobinsonZFactor.h"
 
-class TovWaterPengRobinsonZFactor;
-
-class TovWaterPengRobinsonThermal : public CubicThermal {
+class TovWaterPengRobinsonThermal : public tov::WaterPengRobinsonBound<CubicThermal> {
 public:
     enum Glycol : int { kEG, kDEG, kTEG, kGlycolCount };
 
-    TovWaterPengRobinsonThermal(TOVPropertyPackage* package, const std::string& name);
+    using WaterPengRobinsonBound::WaterPengRobinsonBound;
 
     // Throws KYRException when the Z factor or the alpha is missing.
     void Bind() override;

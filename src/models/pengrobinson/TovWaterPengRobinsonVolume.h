@@ -10,30 +10,17 @@
 #include "models/cubic/CubicVolumetric.h"
 #include "models/pengrobinson/TovWaterPengRobinsonZFactor.h"
 
-namespace tov {
-// Binds Base on the family's classes, throwing where the package lacks one.
-template <class Base>
-class WaterPengRobinsonBound : public Base {
-public:
-    WaterPengRobinsonBound(TOVPropertyPackage* package, const std::string& name)
-        : Base(package, name, kWaterPengRobinsonFamily)
-    {
-    }
-    void Bind() override;
-};
-}  // namespace tov
-
 class TovWaterPengRobinsonVolume : public tov::WaterPengRobinsonBound<CubicVolume> {
 public:
     using WaterPengRobinsonBound::WaterPengRobinsonBound;
 };
-// (dP/dV)_T in kPa kmol/m3; -12321 when V <= b or a denominator is 0.
-class TovWaterPengRobinsondPdVt : public tov::WaterPengRobinsonBound<CubicZReader> {
+class TovWaterPengRobinsondPdVt : public tov::WaterPengRobinsonBound<CubicdPdVt> {
 public:
     using WaterPengRobinsonBound::WaterPengRobinsonBound;
-    double CalculateScalar() override;
 };
-// kappa_T = 1/P + (dF/dP) / (Z dF/dZ) in 1/kPa.
+// kappa_T = 1/P + (dF/dP) / (Z dF/dZ) in 1/kPa: the family's own grouping
+// of the terms, which the cancellation against 1/P in a liquid brings out
+// (the shared form differs by up to 1e-7 relative there).
 class TovWaterPengRobinsonIsothermalCompressibility : public tov::WaterPengRobinsonBound<CubicZReader> {
 public:
     using WaterPengRobinsonBound::WaterPengRobinsonBound;
@@ -43,15 +30,9 @@ class TovWaterPengRobinsonPhaseId : public tov::WaterPengRobinsonBound<CubicPhas
 public:
     using WaterPengRobinsonBound::WaterPengRobinsonBound;
 };
-// (1/V)(dV/dT)_P in 1/K.
-class TovWaterPengRobinsondVdTp : public tov::WaterPengRobinsonBound<CubicZReader> {
+class TovWaterPengRobinsondVdTp : public tov::WaterPengRobinsonBound<CubicdVdTp> {
 public:
     using WaterPengRobinsonBound::WaterPengRobinsonBound;
-    void Bind() override;
-    double CalculateScalar() override;
-
-private:
-    TOVProperty* thermal_ = nullptr;
 };
 class TovWaterPengRobinsonStableDensity : public tov::WaterPengRobinsonBound<CubicStableDensity> {
 public:

@@ -61,11 +61,9 @@ public:
     // the composition; work holds n (n + 2) doubles.
     bool FillCompositionPairTerms(int n, const double* sqrtA, double* dAT, double* dRow, double* work);
 
-    int SpecialIndex(int which) const { return which >= 0 && which < kSpecialCount ? special_[which] : kNotFound; }
-    TOVInteractionMatrix* GetKijMatrix() const { return matrix_; }
-    // sqrt(ac_i) and b_i of the compounds, in step with the compound list.
+    // sqrt(ac_i) of the compounds, in step with the compound list.
     const double* SqrtAcValues() { return ConstantRow(kSqrtAcRow, CompoundCount()); }
-    const double* BValues() { return CoVolumes(CompoundCount()); }
+    int SpecialIndex(int which) const { return which >= 0 && which < kSpecialCount ? special_[which] : kNotFound; }
 
 private:
     template <class N>
@@ -120,3 +118,17 @@ private:
     std::vector<double> watson_, heavyA_, heavyB_;
     std::vector<char> hydrocarbon_;
 };
+
+namespace tov {
+// Base on the family's classes; binding throws KYRException where the
+// package lacks a class Base reads.
+template <class Base>
+class WaterPengRobinsonBound : public Base {
+public:
+    WaterPengRobinsonBound(TOVPropertyPackage* package, const std::string& name)
+        : Base(package, name, kWaterPengRobinsonFamily)
+    {
+    }
+    void Bind() override;
+};
+}  // namespace tov

@@ -8,15 +8,6 @@ TOV_REGISTER_CLASS(KYRPhysicalSolventLnFug, TOVProperty, TOVPropertyPackage, 0, 
 TOV_REGISTER_CLASS(KYRPhysicalSolventLnActCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRPhysicalSolventLnStdStateFug, TOVProperty, TOVPropertyPackage, 0, 0);
 
-void KYRPhysicalSolventLnFug::Bind()
-{
-    if (bound_ != 0) return;
-    zFactorOwn_ = package_ != nullptr ? dynamic_cast<KYRPhysicalSolventZFactor*>(
-                                            package_->GetPropertyByName("KYRPhysicalSolventZFactor"))
-                                      : nullptr;
-    CubicLnFug::Bind();
-}
-
 void KYRPhysicalSolventLnFug::CalculateLnFugDerivatives(const double* composition, double molarVolume, double T,
                                                         double* covolumeOut, int phaseTypeHint, int* phaseTypeOut,
                                                         int configuration, double* zOut, double* dZdTOut,
@@ -24,7 +15,7 @@ void KYRPhysicalSolventLnFug::CalculateLnFugDerivatives(const double* compositio
                                                         double* dLnFugdTOut, double* dLnFugdVOut,
                                                         double** dLnFugdnOut)
 {
-    if (zFactorOwn_ != nullptr) zFactorOwn_->SetMolarVolume(molarVolume);
+    if (auto* z = dynamic_cast<KYRPhysicalSolventZFactor*>(zFactor_)) z->SetMolarVolume(molarVolume);
     CubicLnFug::CalculateLnFugDerivatives(composition, molarVolume, T, covolumeOut, phaseTypeHint, phaseTypeOut,
                                           configuration, zOut, dZdTOut, dZdVOut, dZdnOut, lnFugOut, dLnFugdTOut,
                                           dLnFugdVOut, dLnFugdnOut);

@@ -8,8 +8,6 @@
 #include "models/cubic/CubicFamily.h"
 #include "models/cubic/CubicLnFug.h"
 
-class KYRPhysicalSolventZFactor;
-
 // Class names, compound rows and Peng-Robinson constants of the family for
 // the shared cubic classes; its Z factor, alpha and ln phi are its own.
 extern const CubicFamilySpec kPhysicalSolventFamily;
@@ -20,15 +18,11 @@ public:
         : CubicLnFug(package, name, kPhysicalSolventFamily)
     {
     }
-    void Bind() override;
     // Also leaves v as the Z factor's molar volume.
     void CalculateLnFugDerivatives(const double* composition, double molarVolume, double T, double* covolumeOut,
                                    int phaseTypeHint, int* phaseTypeOut, int configuration, double* zOut,
                                    double* dZdTOut, double* dZdVOut, double* dZdnOut, double* lnFugOut,
                                    double* dLnFugdTOut, double* dLnFugdVOut, double** dLnFugdnOut) override;
-
-private:
-    KYRPhysicalSolventZFactor* zFactorOwn_ = nullptr;
 };
 
 class KYRPhysicalSolventLnActCoef : public CubicLnActCoef {

@@ -1,14 +1,10 @@
 #include "models/sour/KYRPhysicalSolventLnFugCoef.h"
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
-#include "models/cubic/CubicFamily.h"
-#include "models/cubic/CubicLnFugCoef.h"
+#include "models/cubic/CubicZFactor.h"
 #include "models/pengrobinson/CubicMixingSums.h"
 #include "models/sour/KYRPhysicalSolventLnFug.h"
-#include "models/sour/KYRPhysicalSolventZFactor.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -21,22 +17,6 @@ KYRPhysicalSolventLnFugCoef::KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* pac
     usesContextPhase_ = 0;
 }
 
-void KYRPhysicalSolventLnFugCoef::Bind()
-{
-    if (bound_ != 0) return;
-    if (package_ != nullptr) {
-        zFactor_ = dynamic_cast<KYRPhysicalSolventZFactor*>(package_->GetPropertyByName("KYRPhysicalSolventZFactor"));
-        alpha_ = package_->GetPropertyByName("KYRPhysicalSolventAlpha");
-        sqrtAcRow_ = package_->FindCompoundDoublePropIndex("PengRobinson_sqrtac");
-    }
-    CubicLnFugCoef::Bind();
-}
-
-TOVInteractionMatrix* KYRPhysicalSolventLnFugCoef::GetKijMatrix() const
-{
-    return zFactor_ != nullptr ? zFactor_->GetKijMatrix() : nullptr;
-}
-
 double KYRPhysicalSolventLnFugCoef::SoftLimit(double v)
 {
     return tov::SmoothClamp(v, kPhysicalSolventFamily.lnPhiClampStart, kPhysicalSolventFamily.lnPhiClampLimit);
@@ -45,7 +25,8 @@ double KYRPhysicalSolventLnFugCoef::SoftLimit(double v)
 double AMixTemperatureDerivative(KYRPhysicalSolventLnFugCoef& lnFugCoef, double* dadT)
 {
     TOVPropertyPackage* package = lnFugCoef.GetPackage();
-    TOVProperty* alpha = lnFugCoef.GetAlphaProperty();
+    TOVProperty* alpha = lnFugCoef.BoundAlpha();
+    const CubicZFactor* z = lnFugCoef.BoundZFactor();
     if (package == nullptr || alpha == nullptr) return 0.0;
     const int n = package->GetCompoundCount();
     if (n <= 0) return 0.0;
@@ -54,7 +35,8 @@ double AMixTemperatureDerivative(KYRPhysicalSolventLnFugCoef& lnFugCoef, double*
     // Per-call scratch for sqrt(ac): this routine serves derivative paths only.
     thread_local std::vector<double> sqrtAc;
     sqrtAc.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) sqrtAc[static_cast<size_t>(i)] = package->CompoundDoubleValue(i, lnFugCoef.SqrtAcRow());
-    return tov::CubicDAMixDT(n, package->GetComposition(), sqrtAc.data(), s, ds, lnFugCoef.GetKijMatrix(),
-                             package->GetTemperature(), dadT);
+    for (int i = 0; i < n; ++i)
+        sqrtAc[static_cast<size_t>(i)] = package->CompoundDoubleValue(i, lnFugCoef.BoundSqrtAcRow());
+    return tov::CubicDAMixDT(n, package->GetComposition(), sqrtAc.data(), s, ds,
+                             z != nullptr ? z->GetMatrix() : nullptr, package->GetTemperature(), dadT);
 }

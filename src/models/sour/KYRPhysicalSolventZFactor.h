@@ -17,7 +17,6 @@ public:
     double CalculatePressure() override { return PressureAtVolume(molarVolume_); }
     void SetMolarVolume(double v) { molarVolume_ = v; }
     double GetMolarVolume() const { return molarVolume_; }
-    TOVInteractionMatrix* GetKijMatrix() const { return matrix_; }
     // Number of real roots found by the last solve.
     int RootCount() const { return RootRecord().rootCount; }
     // The estimate's inputs of compound c.

@@ -71,3 +71,22 @@ TEST(WaterPengRobinsonPackage, AMissingAlphaFailsThePackageWithItsName)
 }
 
 }  // namespace
+
+namespace {
+
+// A class of the family that another one reads, left out of the text,
+// fails the package with its name rather than leaving the reader without
+// values: (1/V)(dV/dT)_P reads the thermal class, the speed of sound the
+// untranslated volume. (The Z factor and (dP/dV)_T come back through the
+// text's associations.)
+TEST(WaterPengRobinsonPackage, EachClassAnotherReadsFailsThePackageWithItsName)
+{
+    const char* const missingClasses[] = {"TovWaterPengRobinsonThermal", "TovWaterPengRobinsonVolume"};
+    for (const char* missing : missingClasses) {
+        SCOPED_TRACE(missing);
+        prtest::ExpectMissingClassFailsThePackage(APRNGLPackageText(), missing,
+                                                  std::string("APRNGLWithout") + missing + "ForTest");
+    }
+}
+
+}  // namespace

@@ -115,11 +115,15 @@ double* CubicLnFug::CalculateVector()
     double* out = values_.get();
     const double *lnphi = nullptr, *x = nullptr;
     int n = 0;
-    if (!ReadLnPhi(lnphi, x, n)) return out;
-    const double lnP = package_->GetLnPressure();
-    for (int i = 0; i < n; ++i)
-        out[i] = lnphi[i] == -12321.0 ? -12321.0 : lnP + (x[i] > 1e-38 ? std::log(x[i]) : kLnAbsentFraction) + lnphi[i];
+    if (ReadLnPhi(lnphi, x, n)) LnFugacities(n, package_->GetLnPressure(), x, lnphi, out);
     return out;
+}
+
+void CubicLnPhiSum::LnFugacities(int n, double lnP, const double* x, const double* lnPhi, double* out)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = lnPhi[i] == kUndefinedValue ? kUndefinedValue
+                                             : lnP + (x[i] > 1e-38 ? std::log(x[i]) : kLnAbsentFraction) + lnPhi[i];
 }
 
 bool CubicLnFug::PureLnFug(int i, double& lnF)

@@ -42,6 +42,9 @@ protected:
     bool ReadLnPhi(const double*& lnphi, const double*& x, int& n);
     // The ln phi class's pure value of compound i at the package phase type.
     bool PureLnPhi(int i, double& v) const;
+    // ln f_i = ln P + ln x_i + ln phi_i (kPa); x_i <= 1e-38 counts as ln 1e-38,
+    // which keeps -inf out of the flashes; a missing ln phi stays missing.
+    static void LnFugacities(int n, double lnP, const double* x, const double* lnPhi, double* out);
 
     TOVProperty* lnPhi_ = nullptr;
 

@@ -55,11 +55,6 @@ double ShiftedPengRobinsonDensity(int selector, double T, double P, double a, do
     return molarMass / (V + c0 - c1 * 0.41 / (X + 0.41));
 }
 
-void LnFugacities(int n, double lnP, const double* x, const double* lnPhi, double* out)
-{
-    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + lnPhi[i];
-}
-
 double SpeedOfSoundFromParts(double cp, double cv, double mw, double v, double dpdv)
 {
     for (double in : {cp, cv, mw, v, dpdv})

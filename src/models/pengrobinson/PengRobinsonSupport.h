@@ -53,10 +53,6 @@ CubicZWork PengRobinsonRootRecord();
 double ShiftedPengRobinsonDensity(int selector, double T, double P, double a, double b, double molarMass, double c0,
                                   double c1);
 
-// ln f_i = ln P + ln x_i + ln phi_i (kPa) of compounds 0 .. n - 1; x_i <= 1e-38
-// counts as ln 1e-38, which keeps -inf out of the flashes.
-void LnFugacities(int n, double lnP, const double* x, const double* lnPhi, double* out);
-
 // c = sqrt(-1000 (Cp/Cv) V^2 (dP/dV)_T / MW) in m/s; -12321 when an input is
 // the missing marker, Cv is 0, MW is not positive or the radicand is not positive.
 double SpeedOfSoundFromParts(double cp, double cv, double mw, double v, double dpdv);

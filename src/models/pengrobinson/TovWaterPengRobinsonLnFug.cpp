@@ -26,7 +26,7 @@ double* TovWaterPengRobinsonLnFug::CalculateVector()
     double* out = values_.get();
     const double *lnphi = nullptr, *x = nullptr;
     int n = 0;
-    if (ReadLnPhi(lnphi, x, n)) tov::LnFugacities(n, package_->GetLnPressure(), x, lnphi, out);
+    if (ReadLnPhi(lnphi, x, n)) LnFugacities(n, package_->GetLnPressure(), x, lnphi, out);
     return out;
 }
 

@@ -65,12 +65,11 @@ double TovStdPengRobinsonHOBAlpha::M(double omega) { return kHobMRule(omega); }
 void TovStdPengRobinsonHOBChooseStablePhase::Bind()
 {
     if (bound_ != 0) return;
-    casRow_ = package_ != nullptr ? package_->GetStringConstantIndex("CASN") : kNotFound;
+    BindCO2();
     Refresh();
     bound_ = 1;
 }
 
-void TovStdPengRobinsonHOBChooseStablePhase::FindCompounds() { co2Index_ = tov::FindCO2Index(package_, casRow_); }
 double TovStdPengRobinsonHOBChooseStablePhase::CalculateScalar() { return scalarResult_ = kUndefinedValue; }
 
 // --- ln phi and thermal properties --------------------------------------------

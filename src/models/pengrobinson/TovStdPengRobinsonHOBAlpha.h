@@ -20,18 +20,12 @@ public:
     static double M(double omega);
 };
 
-class TovStdPengRobinsonHOBChooseStablePhase : public tov::CompoundListFollower<TOVProperty> {
+class TovStdPengRobinsonHOBChooseStablePhase : public tov::CO2Follower<TOVProperty> {
 public:
-    using CompoundListFollower::CompoundListFollower;
+    using CO2Follower::CO2Follower;
     void Bind() override;
     // Computes nothing: always -12321.
     double CalculateScalar() override;
-    int CO2Index() const { return co2Index_; }
-
-private:
-    void FindCompounds() override;
-    int casRow_ = kNotFound;
-    int co2Index_ = kNotFound;
 };
 
 // ln phi of the standard evaluation; d ln phi/dT through the HOB alpha.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "models/cubic/CubicAlpha.h"
+#include "models/cubic/CubicBuiltOn.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFug.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFugCoef.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFugCoefSolidCO2.h"
@@ -35,28 +36,23 @@ public:
     void Bind() override;
 };
 
-class TovStdPengRobinsonHOBLnFug : public CubicLnFug {
+class TovStdPengRobinsonHOBLnFug
+    : public tov::BuiltOn<CubicLnFug, &kPengRobinsonFamily, tov::ClassNameArg("TovStdPengRobinsonHOBLnFugCoef"),
+                          tov::ClassNameArg("TovStdPengRobinsonHOBAlpha")> {
 public:
-    TovStdPengRobinsonHOBLnFug(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnFug(package, name, kPengRobinsonFamily, "TovStdPengRobinsonHOBLnFugCoef", "TovStdPengRobinsonHOBAlpha")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonHOBLnActCoef : public CubicLnActCoef {
+class TovStdPengRobinsonHOBLnActCoef
+    : public tov::BuiltOn<CubicLnActCoef, tov::ClassNameArg("TovStdPengRobinsonHOBLnFugCoef")> {
 public:
-    TovStdPengRobinsonHOBLnActCoef(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnActCoef(package, name, "TovStdPengRobinsonHOBLnFugCoef")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonHOBLnStdStateFug : public CubicLnStdStateFug {
+class TovStdPengRobinsonHOBLnStdStateFug
+    : public tov::BuiltOn<CubicLnStdStateFug, tov::ClassNameArg("TovStdPengRobinsonHOBLnFug")> {
 public:
-    TovStdPengRobinsonHOBLnStdStateFug(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnStdStateFug(package, name, "TovStdPengRobinsonHOBLnFug")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 class TovStdPengRobinsonHOBThermal : public TovStdPengRobinsonThermal {
@@ -66,28 +62,23 @@ public:
 };
 
 template <int K>
-class TovStdPengRobinsonHOBThermalReader : public CubicThermalReader<K> {
-public:
-    TovStdPengRobinsonHOBThermalReader(TOVPropertyPackage* package, const std::string& name)
-        : CubicThermalReader<K>(package, name, std::string("TovStdPengRobinsonHOBThermal"))
-    {
-    }
-};
+using TovStdPengRobinsonHOBThermalReader =
+    tov::BuiltOn<CubicThermalReader<K>, tov::ClassNameArg("TovStdPengRobinsonHOBThermal")>;
 class TovStdPengRobinsonHOBEnthalpy : public TovStdPengRobinsonHOBThermalReader<TovStdPengRobinsonThermal::kEnthalpy> {
 public:
-    using TovStdPengRobinsonHOBThermalReader::TovStdPengRobinsonHOBThermalReader;
+    using BuiltOn::BuiltOn;
 };
 class TovStdPengRobinsonHOBEntropy : public TovStdPengRobinsonHOBThermalReader<TovStdPengRobinsonThermal::kEntropy> {
 public:
-    using TovStdPengRobinsonHOBThermalReader::TovStdPengRobinsonHOBThermalReader;
+    using BuiltOn::BuiltOn;
 };
 class TovStdPengRobinsonHOBCp : public TovStdPengRobinsonHOBThermalReader<TovStdPengRobinsonThermal::kCp> {
 public:
-    using TovStdPengRobinsonHOBThermalReader::TovStdPengRobinsonHOBThermalReader;
+    using BuiltOn::BuiltOn;
 };
 class TovStdPengRobinsonHOBCv : public TovStdPengRobinsonHOBThermalReader<TovStdPengRobinsonThermal::kCv> {
 public:
-    using TovStdPengRobinsonHOBThermalReader::TovStdPengRobinsonHOBThermalReader;
+    using BuiltOn::BuiltOn;
 };
 
 class TovStdPengRobinsonHOBVolume : public PengRobinsonTranslatedVolumeReader {

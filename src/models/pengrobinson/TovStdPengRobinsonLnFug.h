@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "models/cubic/CubicBuiltOn.h"
 #include "models/cubic/CubicLnFug.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/TOVProperty.h"
@@ -14,28 +15,19 @@
 // ln f_i = ln P + ln x_i + ln phi_i (kPa) with the volume-explicit
 // derivative entry, ln gamma against the pure compounds and the
 // standard-state ln f: the shared cubic classes on the Peng-Robinson family.
-class TovStdPengRobinsonLnFug : public CubicLnFug {
+class TovStdPengRobinsonLnFug : public tov::BuiltOn<CubicLnFug, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonLnFug(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnFug(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonLnActCoef : public CubicLnActCoef {
+class TovStdPengRobinsonLnActCoef : public tov::BuiltOn<CubicLnActCoef, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonLnActCoef(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnActCoef(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonLnStdStateFug : public CubicLnStdStateFug {
+class TovStdPengRobinsonLnStdStateFug : public tov::BuiltOn<CubicLnStdStateFug, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonLnStdStateFug(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnStdStateFug(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 // The package's standard Peng-Robinson ln phi, which the variants read; null without one.
@@ -55,7 +47,10 @@ public:
 
 protected:
     // Reads the CAS row the look-up needs.
-    void BindCO2() { casRow_ = this->package_ != nullptr ? this->package_->GetStringConstantIndex("CASN") : TOVProperty::kNotFound; }
+    void BindCO2()
+    {
+        casRow_ = this->package_ != nullptr ? this->package_->GetStringConstantIndex("CASN") : TOVProperty::kNotFound;
+    }
     void FindCompounds() override { co2Index_ = FindCO2Index(this->package_, casRow_, kLastCO2); }
 
 private:

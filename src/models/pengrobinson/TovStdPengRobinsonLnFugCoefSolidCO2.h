@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "models/cubic/CubicBuiltOn.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFug.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFugCoef.h"
@@ -120,20 +121,17 @@ public:
     bool PureLnFug(int, double&) override { return false; }
 };
 
-class TovStdPengRobinsonLnActCoefCO2 : public SolidCO2Element<CubicLnActCoef, false> {
+class TovStdPengRobinsonLnActCoefCO2
+    : public tov::BuiltOn<SolidCO2Element<CubicLnActCoef,
+                          false>, tov::ClassNameArg("TovStdPengRobinsonLnFugCoefSolidCO2")> {
 public:
-    TovStdPengRobinsonLnActCoefCO2(TOVPropertyPackage* package, const std::string& name)
-        : SolidCO2Element(package, name, "TovStdPengRobinsonLnFugCoefSolidCO2")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonLnStdStateFugCO2 : public SolidCO2Element<CubicLnStdStateFug, true> {
+class TovStdPengRobinsonLnStdStateFugCO2
+    : public tov::BuiltOn<SolidCO2Element<CubicLnStdStateFug, true>, tov::ClassNameArg("TovStdPengRobinsonLnFugCO2")> {
 public:
-    TovStdPengRobinsonLnStdStateFugCO2(TOVPropertyPackage* package, const std::string& name)
-        : SolidCO2Element(package, name, "TovStdPengRobinsonLnFugCO2")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 // The volume of the package's TovTranslatedPengRobinsonV, the molar volume

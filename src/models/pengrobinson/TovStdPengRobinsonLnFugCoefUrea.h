@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "models/cubic/CubicBuiltOn.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFug.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFugCoefSolidCO2.h"
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
@@ -53,20 +54,16 @@ public:
     double* CalculateVector() override;
 };
 
-class TovStdPengRobinsonLnActCoefUrea : public CubicLnActCoef {
+class TovStdPengRobinsonLnActCoefUrea
+    : public tov::BuiltOn<CubicLnActCoef, tov::ClassNameArg("TovStdPengRobinsonLnFugCoef")> {
 public:
-    TovStdPengRobinsonLnActCoefUrea(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnActCoef(package, name, "TovStdPengRobinsonLnFugCoef")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonLnStdStateFugUrea : public CubicLnStdStateFug {
+class TovStdPengRobinsonLnStdStateFugUrea
+    : public tov::BuiltOn<CubicLnStdStateFug, tov::ClassNameArg("TovStdPengRobinsonLnFugUrea")> {
 public:
-    TovStdPengRobinsonLnStdStateFugUrea(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnStdStateFug(package, name, "TovStdPengRobinsonLnFugUrea")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 class TovStdPengRobinsonVolumeUrea : public PengRobinsonTranslatedVolumeReader {

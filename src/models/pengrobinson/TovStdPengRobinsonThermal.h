@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "models/cubic/CubicBuiltOn.h"
 #include "models/cubic/CubicThermal.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -36,31 +37,23 @@ protected:
 
 // The readers of the named results: the shared cubic readers on the
 // Peng-Robinson family.
-class TovStdPengRobinsonEnthalpy : public CubicThermalReader<TovStdPengRobinsonThermal::kEnthalpy> {
+class TovStdPengRobinsonEnthalpy
+    : public tov::BuiltOn<CubicThermalReader<TovStdPengRobinsonThermal::kEnthalpy>, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonEnthalpy(TOVPropertyPackage* package, const std::string& name)
-        : CubicThermalReader(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
-class TovStdPengRobinsonEntropy : public CubicThermalReader<TovStdPengRobinsonThermal::kEntropy> {
+class TovStdPengRobinsonEntropy
+    : public tov::BuiltOn<CubicThermalReader<TovStdPengRobinsonThermal::kEntropy>, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonEntropy(TOVPropertyPackage* package, const std::string& name)
-        : CubicThermalReader(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
-class TovStdPengRobinsonCp : public CubicThermalReader<TovStdPengRobinsonThermal::kCp> {
+class TovStdPengRobinsonCp
+    : public tov::BuiltOn<CubicThermalReader<TovStdPengRobinsonThermal::kCp>, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonCp(TOVPropertyPackage* package, const std::string& name)
-        : CubicThermalReader(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
-class TovStdPengRobinsonCv : public CubicThermalReader<TovStdPengRobinsonThermal::kCv> {
+class TovStdPengRobinsonCv
+    : public tov::BuiltOn<CubicThermalReader<TovStdPengRobinsonThermal::kCv>, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonCv(TOVPropertyPackage* package, const std::string& name)
-        : CubicThermalReader(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };

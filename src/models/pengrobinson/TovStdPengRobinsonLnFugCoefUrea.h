@@ -24,20 +24,18 @@ struct UreaCompoundIndexes {
     int carbamate = TOVProperty::kNotFound;
 };
 
-class TovStdPengRobinsonLnFugCoefUrea : public TOVProperty {
+class TovStdPengRobinsonLnFugCoefUrea : public tov::CompoundListFollower<TOVProperty> {
 public:
-    TovStdPengRobinsonLnFugCoefUrea(TOVPropertyPackage* package, const std::string& name);
+    using CompoundListFollower::CompoundListFollower;
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
 
     // All -12321 until the first evaluation after a compound change.
     const UreaCompoundIndexes& Indexes() const { return indexes_; }
 
 private:
+    // A compound change calls for a new look-up at the next evaluation.
+    void FindCompounds() override { lookedUp_ = false; }
     void LookUp();
 
     TOVProperty* lnPhi_ = nullptr;

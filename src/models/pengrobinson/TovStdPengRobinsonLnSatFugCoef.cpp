@@ -101,12 +101,6 @@ double* TovStdPengRobinsonLnSatFugCoef::CalculateVector()
 
 // --- pure-liquid reference state ----------------------------------------------
 
-TovStdPengRobinsonPureLiqRefStateLnFug::TovStdPengRobinsonPureLiqRefStateLnFug(TOVPropertyPackage* package,
-                                                                               const std::string& name)
-    : TOVProperty(package, name)
-{
-}
-
 void TovStdPengRobinsonPureLiqRefStateLnFug::Bind()
 {
     if (bound_ != 0) return;
@@ -142,12 +136,6 @@ void TovStdPengRobinsonPureLiqRefStateLnFug::Bind()
     ready_ = false;
     bound_ = 1;
 }
-
-// A compound change only marks the coefficients stale; the next evaluation rebuilds them.
-void TovStdPengRobinsonPureLiqRefStateLnFug::OnCompoundAdded(int) { ready_ = false; }
-void TovStdPengRobinsonPureLiqRefStateLnFug::OnCompoundDeleted(int) { ready_ = false; }
-void TovStdPengRobinsonPureLiqRefStateLnFug::OnCompoundsExchanged(int, int) { ready_ = false; }
-void TovStdPengRobinsonPureLiqRefStateLnFug::OnCompoundMoved(int, int) { ready_ = false; }
 
 double TovStdPengRobinsonPureLiqRefStateLnFug::Coefficient(int i, int k) const
 {

@@ -36,7 +36,7 @@ private:
     std::vector<int> recordOf_;
 };
 
-class TovStdPengRobinsonPureLiqRefStateLnFug : public TOVProperty {
+class TovStdPengRobinsonPureLiqRefStateLnFug : public tov::CompoundListFollower<TOVProperty> {
 public:
     static constexpr int kCoefficientCount = 18;
     struct Record {
@@ -44,12 +44,8 @@ public:
         std::array<double, kCoefficientCount> c;
     };
 
-    TovStdPengRobinsonPureLiqRefStateLnFug(TOVPropertyPackage* package, const std::string& name);
+    using CompoundListFollower::CompoundListFollower;
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
 
     void RebuildCoefficients();
@@ -61,6 +57,9 @@ public:
     double Coefficient(int i, int k) const;
 
 private:
+    // A compound change only marks the coefficients stale; the next evaluation rebuilds them.
+    void FindCompounds() override { ready_ = false; }
+
     int casRow_ = kNotFound;
     int tcRow_ = kNotFound;
     int pcRow_ = kNotFound;

@@ -71,29 +71,3 @@ void TovStdPengRobinsonHOBChooseStablePhase::Bind()
 }
 
 double TovStdPengRobinsonHOBChooseStablePhase::CalculateScalar() { return scalarResult_ = kUndefinedValue; }
-
-// --- ln phi and thermal properties --------------------------------------------
-
-TovStdPengRobinsonHOBLnFugCoef::TovStdPengRobinsonHOBLnFugCoef(TOVPropertyPackage* package, const std::string& name)
-    : TovStdPengRobinsonLnFugCoef(package, name, "TovStdPengRobinsonHOBAlpha")
-{
-}
-
-void TovStdPengRobinsonHOBLnFugCoef::Bind()
-{
-    if (bound_ != 0) return;
-    tov::RequirePropertyByName(package_, Name(), "TovStdPengRobinsonHOBAlpha");
-    TovStdPengRobinsonLnFugCoef::Bind();
-}
-
-TovStdPengRobinsonHOBThermal::TovStdPengRobinsonHOBThermal(TOVPropertyPackage* package, const std::string& name)
-    : TovStdPengRobinsonThermal(package, name, "TovStdPengRobinsonHOBAlpha")
-{
-}
-
-void TovStdPengRobinsonHOBThermal::Bind()
-{
-    if (bound_ != 0) return;
-    tov::RequirePropertyByName(package_, Name(), "TovStdPengRobinsonHOBAlpha");
-    TovStdPengRobinsonThermal::Bind();
-}

@@ -29,11 +29,27 @@ public:
     double CalculateScalar() override;
 };
 
-// ln phi of the standard evaluation; d ln phi/dT through the HOB alpha.
-class TovStdPengRobinsonHOBLnFugCoef : public TovStdPengRobinsonLnFugCoef {
+// A standard class whose temperature derivatives follow the HOB alpha; a
+// package without that alpha fails to bind it.
+template <class Base>
+class HOBAlphaVariant
+    : public tov::BuiltOn<Base, &kPengRobinsonFamily, tov::ClassNameArg("TovStdPengRobinsonHOBAlpha")> {
+    using Built = tov::BuiltOn<Base, &kPengRobinsonFamily, tov::ClassNameArg("TovStdPengRobinsonHOBAlpha")>;
+
 public:
-    TovStdPengRobinsonHOBLnFugCoef(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
+    using Built::Built;
+    void Bind() override
+    {
+        if (this->bound_ != 0) return;
+        tov::RequirePropertyByName(this->package_, this->Name(), "TovStdPengRobinsonHOBAlpha");
+        Base::Bind();
+    }
+};
+
+// ln phi of the standard evaluation; d ln phi/dT through the HOB alpha.
+class TovStdPengRobinsonHOBLnFugCoef : public HOBAlphaVariant<CubicLnFugCoef> {
+public:
+    using HOBAlphaVariant::HOBAlphaVariant;
 };
 
 class TovStdPengRobinsonHOBLnFug
@@ -55,10 +71,9 @@ public:
     using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonHOBThermal : public TovStdPengRobinsonThermal {
+class TovStdPengRobinsonHOBThermal : public HOBAlphaVariant<CubicThermal> {
 public:
-    TovStdPengRobinsonHOBThermal(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
+    using HOBAlphaVariant::HOBAlphaVariant;
 };
 
 template <int K>

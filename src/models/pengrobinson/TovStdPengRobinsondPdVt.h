@@ -30,7 +30,8 @@ public:
 };
 
 // -(1/V)(dV/dP)_T = 1/P - (dZ/dP)_T / Z, in 1/kPa.
-class TovStdPengRobinsonIsothermalCompressibility : public tov::BuiltOn<CubicIsothermalCompressibility, &kPengRobinsonFamily> {
+class TovStdPengRobinsonIsothermalCompressibility
+    : public tov::BuiltOn<CubicIsothermalCompressibility, &kPengRobinsonFamily> {
 public:
     using BuiltOn::BuiltOn;
 };

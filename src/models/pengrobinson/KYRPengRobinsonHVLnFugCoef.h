@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "models/cubic/CubicBuiltOn.h"
 #include "models/cubic/CubicLnFug.h"
 #include "models/cubic/CubicLnFugCoef.h"
 #include "models/cubic/CubicThermal.h"
@@ -21,12 +22,9 @@ class KYRNRTLHV;
 // The shared cubic ln phi on the Huron-Vidal rule: ln phi with the soft
 // limit of the flash settings; its derivatives are the (T, V) entry of the
 // ln f class converted to (T, P), without the limit.
-class KYRPengRobinsonHVLnFugCoef : public CubicLnFugCoef {
+class KYRPengRobinsonHVLnFugCoef : public tov::BuiltOn<CubicLnFugCoef, &kHuronVidalFamily> {
 public:
-    KYRPengRobinsonHVLnFugCoef(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnFugCoef(package, name, kHuronVidalFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 // The shared cubic ln f whose (T, V) entry takes psi_i, d psi_i/dn_j and the
@@ -53,33 +51,25 @@ private:
 // The shared cubic evaluator on the Huron-Vidal rule: "Enthalpy", "Entropy",
 // "Cp", "Cv" (Cv^R - R) and "da", the slopes of a(T) from those of the a_i
 // and of the NRTL ln gamma_i.
-class KYRPengRobinsonHVThermal : public CubicThermal {
+class KYRPengRobinsonHVThermal : public tov::BuiltOn<CubicThermal, &kHuronVidalFamily> {
 public:
-    KYRPengRobinsonHVThermal(TOVPropertyPackage* package, const std::string& name)
-        : CubicThermal(package, name, kHuronVidalFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 template <int K>
-class KYRPengRobinsonHVThermalReader : public CubicThermalReader<K> {
-public:
-    KYRPengRobinsonHVThermalReader(TOVPropertyPackage* package, const std::string& name)
-        : CubicThermalReader<K>(package, name, std::string("KYRPengRobinsonHVThermal"))
-    {
-    }
-};
+using KYRPengRobinsonHVThermalReader =
+    tov::BuiltOn<CubicThermalReader<K>, tov::ClassNameArg("KYRPengRobinsonHVThermal")>;
 class KYRPengRobinsonHVEnthalpy : public KYRPengRobinsonHVThermalReader<TovStdPengRobinsonThermal::kEnthalpy> {
 public:
-    using KYRPengRobinsonHVThermalReader::KYRPengRobinsonHVThermalReader;
+    using BuiltOn::BuiltOn;
 };
 class KYRPengRobinsonHVEntropy : public KYRPengRobinsonHVThermalReader<TovStdPengRobinsonThermal::kEntropy> {
 public:
-    using KYRPengRobinsonHVThermalReader::KYRPengRobinsonHVThermalReader;
+    using BuiltOn::BuiltOn;
 };
 class KYRPengRobinsonHVCv : public KYRPengRobinsonHVThermalReader<TovStdPengRobinsonThermal::kCv> {
 public:
-    using KYRPengRobinsonHVThermalReader::KYRPengRobinsonHVThermalReader;
+    using BuiltOn::BuiltOn;
 };
 
 // (H(T + 5e-5) - H(T - 5e-5)) / 1e-4 of the residual enthalpy.
@@ -93,68 +83,52 @@ private:
     TOVProperty* thermal_ = nullptr;
 };
 
-class KYRPengRobinsonHVLnActCoef : public CubicLnActCoef {
+class KYRPengRobinsonHVLnActCoef
+    : public tov::BuiltOn<CubicLnActCoef, tov::ClassNameArg("KYRPengRobinsonHVLnFugCoef")> {
 public:
-    KYRPengRobinsonHVLnActCoef(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnActCoef(package, name, "KYRPengRobinsonHVLnFugCoef")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class KYRPengRobinsonHVLnStdStateFug : public CubicLnStdStateFug {
+class KYRPengRobinsonHVLnStdStateFug
+    : public tov::BuiltOn<CubicLnStdStateFug, tov::ClassNameArg("KYRPengRobinsonHVLnFug")> {
 public:
-    KYRPengRobinsonHVLnStdStateFug(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnStdStateFug(package, name, "KYRPengRobinsonHVLnFug")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 // (dP/dV)_T; -12321 for a state without a root above the covolume.
-class KYRPengRobinsonHVdPdVt : public CubicdPdVt {
+class KYRPengRobinsonHVdPdVt : public tov::BuiltOn<CubicdPdVt, &kHuronVidalFamily> {
 public:
-    KYRPengRobinsonHVdPdVt(TOVPropertyPackage* package, const std::string& name)
-        : CubicdPdVt(package, name, kHuronVidalFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 // From the untranslated volume of this family.
-class KYRPengRobinsonHVSpeedOfSound : public CubicSpeedOfSound {
+class KYRPengRobinsonHVSpeedOfSound : public tov::BuiltOn<CubicSpeedOfSound, &kHuronVidalFamily> {
 public:
-    KYRPengRobinsonHVSpeedOfSound(TOVPropertyPackage* package, const std::string& name)
-        : CubicSpeedOfSound(package, name, kHuronVidalFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class KYRPengRobinsonHVVolume : public TovStdPengRobinsonVolume {
+class KYRPengRobinsonHVVolume
+    : public tov::BuiltOn<CubicVolume, &kPengRobinsonFamily, tov::ClassNameArg("KYRPengRobinsonHVZFactor")> {
 public:
-    KYRPengRobinsonHVVolume(TOVPropertyPackage* package, const std::string& name)
-        : TovStdPengRobinsonVolume(package, name, "KYRPengRobinsonHVZFactor")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class KYRPengRobinsonHVPhaseId : public TovStdPengRobinsonPhaseId {
+class KYRPengRobinsonHVPhaseId
+    : public tov::BuiltOn<CubicPhaseId, &kPengRobinsonFamily, tov::ClassNameArg("KYRPengRobinsonHVZFactor")> {
 public:
-    KYRPengRobinsonHVPhaseId(TOVPropertyPackage* package, const std::string& name)
-        : TovStdPengRobinsonPhaseId(package, name, "KYRPengRobinsonHVZFactor")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class KYRPengRobinsonHVIsothermalCompressibility : public TovStdPengRobinsonIsothermalCompressibility {
+class KYRPengRobinsonHVIsothermalCompressibility
+    : public tov::BuiltOn<CubicIsothermalCompressibility,
+                          &kPengRobinsonFamily, tov::ClassNameArg("KYRPengRobinsonHVZFactor")> {
 public:
-    KYRPengRobinsonHVIsothermalCompressibility(TOVPropertyPackage* package, const std::string& name)
-        : TovStdPengRobinsonIsothermalCompressibility(package, name, "KYRPengRobinsonHVZFactor")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class KYRPengRobinsonHVdVdTp : public TovStdPengRobinsondVdTp {
+class KYRPengRobinsonHVdVdTp : public tov::BuiltOn<CubicdVdTp, &kPengRobinsonFamily,
+                                                  tov::ClassNameArg("KYRPengRobinsonHVZFactor"),
+                                                  tov::ClassNameArg("KYRPengRobinsonHVThermal")> {
 public:
-    KYRPengRobinsonHVdVdTp(TOVPropertyPackage* package, const std::string& name)
-        : TovStdPengRobinsondVdTp(package, name, "KYRPengRobinsonHVZFactor", "KYRPengRobinsonHVThermal")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };

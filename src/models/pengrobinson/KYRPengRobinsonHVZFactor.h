@@ -8,6 +8,7 @@
 #include <string>
 
 #include "models/cubic/CubicAlpha.h"
+#include "models/cubic/CubicBuiltOn.h"
 #include "models/cubic/CubicZFactor.h"
 
 class KYRNRTLHV;
@@ -34,10 +35,7 @@ private:
 // sqrt(alpha) = 1 + C1 g + C2 g^2 + C3 g^3, g = 1 - sqrt(Tr), up to Tc; the
 // exponential continuation above it: the shared cubic alpha's
 // Mathias-Copeman form on the Peng-Robinson rows.
-class KYRPengRobinsonHVAlpha : public CubicAlpha {
+class KYRPengRobinsonHVAlpha : public tov::BuiltOn<CubicAlpha, &kHuronVidalFamily> {
 public:
-    KYRPengRobinsonHVAlpha(TOVPropertyPackage* package, const std::string& name)
-        : CubicAlpha(package, name, kHuronVidalFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };

@@ -5,11 +5,9 @@
 #include <string>
 
 #include "models/cubic/CubicAlpha.h"
+#include "models/cubic/CubicBuiltOn.h"
 
-class TovStdPengRobinsonAlpha : public CubicAlpha {
+class TovStdPengRobinsonAlpha : public tov::BuiltOn<CubicAlpha, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonAlpha(TOVPropertyPackage* package, const std::string& name)
-        : CubicAlpha(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };

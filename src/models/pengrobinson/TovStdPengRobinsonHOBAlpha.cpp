@@ -65,36 +65,9 @@ double TovStdPengRobinsonHOBAlpha::M(double omega) { return kHobMRule(omega); }
 void TovStdPengRobinsonHOBChooseStablePhase::Bind()
 {
     if (bound_ != 0) return;
-    casRow_ = package_ != nullptr ? package_->GetStringConstantIndex("CASN") : kNotFound;
+    BindCO2();
     Refresh();
     bound_ = 1;
 }
 
-void TovStdPengRobinsonHOBChooseStablePhase::FindCompounds() { co2Index_ = tov::FindCO2Index(package_, casRow_); }
 double TovStdPengRobinsonHOBChooseStablePhase::CalculateScalar() { return scalarResult_ = kUndefinedValue; }
-
-// --- ln phi and thermal properties --------------------------------------------
-
-TovStdPengRobinsonHOBLnFugCoef::TovStdPengRobinsonHOBLnFugCoef(TOVPropertyPackage* package, const std::string& name)
-    : TovStdPengRobinsonLnFugCoef(package, name, "TovStdPengRobinsonHOBAlpha")
-{
-}
-
-void TovStdPengRobinsonHOBLnFugCoef::Bind()
-{
-    if (bound_ != 0) return;
-    tov::RequirePropertyByName(package_, Name(), "TovStdPengRobinsonHOBAlpha");
-    TovStdPengRobinsonLnFugCoef::Bind();
-}
-
-TovStdPengRobinsonHOBThermal::TovStdPengRobinsonHOBThermal(TOVPropertyPackage* package, const std::string& name)
-    : TovStdPengRobinsonThermal(package, name, "TovStdPengRobinsonHOBAlpha")
-{
-}
-
-void TovStdPengRobinsonHOBThermal::Bind()
-{
-    if (bound_ != 0) return;
-    tov::RequirePropertyByName(package_, Name(), "TovStdPengRobinsonHOBAlpha");
-    TovStdPengRobinsonThermal::Bind();
-}

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "models/cubic/CubicAlpha.h"
+#include "models/cubic/CubicBuiltOn.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFug.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFugCoef.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFugCoefSolidCO2.h"
@@ -20,80 +21,79 @@ public:
     static double M(double omega);
 };
 
-class TovStdPengRobinsonHOBChooseStablePhase : public tov::CompoundListFollower<TOVProperty> {
+class TovStdPengRobinsonHOBChooseStablePhase : public tov::CO2Follower<TOVProperty> {
 public:
-    using CompoundListFollower::CompoundListFollower;
+    using CO2Follower::CO2Follower;
     void Bind() override;
     // Computes nothing: always -12321.
     double CalculateScalar() override;
-    int CO2Index() const { return co2Index_; }
+};
 
-private:
-    void FindCompounds() override;
-    int casRow_ = kNotFound;
-    int co2Index_ = kNotFound;
+// A standard class whose temperature derivatives follow the HOB alpha; a
+// package without that alpha fails to bind it.
+template <class Base>
+class HOBAlphaVariant
+    : public tov::BuiltOn<Base, &kPengRobinsonFamily, tov::ClassNameArg("TovStdPengRobinsonHOBAlpha")> {
+    using Built = tov::BuiltOn<Base, &kPengRobinsonFamily, tov::ClassNameArg("TovStdPengRobinsonHOBAlpha")>;
+
+public:
+    using Built::Built;
+    void Bind() override
+    {
+        if (this->bound_ != 0) return;
+        tov::RequirePropertyByName(this->package_, this->Name(), "TovStdPengRobinsonHOBAlpha");
+        Base::Bind();
+    }
 };
 
 // ln phi of the standard evaluation; d ln phi/dT through the HOB alpha.
-class TovStdPengRobinsonHOBLnFugCoef : public TovStdPengRobinsonLnFugCoef {
+class TovStdPengRobinsonHOBLnFugCoef : public HOBAlphaVariant<CubicLnFugCoef> {
 public:
-    TovStdPengRobinsonHOBLnFugCoef(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
+    using HOBAlphaVariant::HOBAlphaVariant;
 };
 
-class TovStdPengRobinsonHOBLnFug : public CubicLnFug {
+class TovStdPengRobinsonHOBLnFug
+    : public tov::BuiltOn<CubicLnFug, &kPengRobinsonFamily, tov::ClassNameArg("TovStdPengRobinsonHOBLnFugCoef"),
+                          tov::ClassNameArg("TovStdPengRobinsonHOBAlpha")> {
 public:
-    TovStdPengRobinsonHOBLnFug(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnFug(package, name, kPengRobinsonFamily, "TovStdPengRobinsonHOBLnFugCoef", "TovStdPengRobinsonHOBAlpha")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonHOBLnActCoef : public CubicLnActCoef {
+class TovStdPengRobinsonHOBLnActCoef
+    : public tov::BuiltOn<CubicLnActCoef, tov::ClassNameArg("TovStdPengRobinsonHOBLnFugCoef")> {
 public:
-    TovStdPengRobinsonHOBLnActCoef(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnActCoef(package, name, "TovStdPengRobinsonHOBLnFugCoef")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonHOBLnStdStateFug : public CubicLnStdStateFug {
+class TovStdPengRobinsonHOBLnStdStateFug
+    : public tov::BuiltOn<CubicLnStdStateFug, tov::ClassNameArg("TovStdPengRobinsonHOBLnFug")> {
 public:
-    TovStdPengRobinsonHOBLnStdStateFug(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnStdStateFug(package, name, "TovStdPengRobinsonHOBLnFug")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonHOBThermal : public TovStdPengRobinsonThermal {
+class TovStdPengRobinsonHOBThermal : public HOBAlphaVariant<CubicThermal> {
 public:
-    TovStdPengRobinsonHOBThermal(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
+    using HOBAlphaVariant::HOBAlphaVariant;
 };
 
 template <int K>
-class TovStdPengRobinsonHOBThermalReader : public CubicThermalReader<K> {
-public:
-    TovStdPengRobinsonHOBThermalReader(TOVPropertyPackage* package, const std::string& name)
-        : CubicThermalReader<K>(package, name, std::string("TovStdPengRobinsonHOBThermal"))
-    {
-    }
-};
+using TovStdPengRobinsonHOBThermalReader =
+    tov::BuiltOn<CubicThermalReader<K>, tov::ClassNameArg("TovStdPengRobinsonHOBThermal")>;
 class TovStdPengRobinsonHOBEnthalpy : public TovStdPengRobinsonHOBThermalReader<TovStdPengRobinsonThermal::kEnthalpy> {
 public:
-    using TovStdPengRobinsonHOBThermalReader::TovStdPengRobinsonHOBThermalReader;
+    using BuiltOn::BuiltOn;
 };
 class TovStdPengRobinsonHOBEntropy : public TovStdPengRobinsonHOBThermalReader<TovStdPengRobinsonThermal::kEntropy> {
 public:
-    using TovStdPengRobinsonHOBThermalReader::TovStdPengRobinsonHOBThermalReader;
+    using BuiltOn::BuiltOn;
 };
 class TovStdPengRobinsonHOBCp : public TovStdPengRobinsonHOBThermalReader<TovStdPengRobinsonThermal::kCp> {
 public:
-    using TovStdPengRobinsonHOBThermalReader::TovStdPengRobinsonHOBThermalReader;
+    using BuiltOn::BuiltOn;
 };
 class TovStdPengRobinsonHOBCv : public TovStdPengRobinsonHOBThermalReader<TovStdPengRobinsonThermal::kCv> {
 public:
-    using TovStdPengRobinsonHOBThermalReader::TovStdPengRobinsonHOBThermalReader;
+    using BuiltOn::BuiltOn;
 };
 
 class TovStdPengRobinsonHOBVolume : public PengRobinsonTranslatedVolumeReader {

@@ -6,7 +6,6 @@
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFugCoefSolidCO2.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(TovStdPengRobinsonLnActCoef, TOVProperty, TOVPropertyPackage, 0, 0);
@@ -25,19 +24,9 @@ void TovStdPengRobinsonBPALnFugCoef::Bind()
 {
     if (bound_ != 0) return;
     lnPhi_ = StandardPengRobinsonLnPhi(package_);
-    casRow_ = package_ != nullptr ? package_->GetStringConstantIndex("CASN") : kNotFound;
+    BindCO2();
     FindCompounds();
     bound_ = 1;
-}
-
-void TovStdPengRobinsonBPALnFugCoef::FindCompounds()
-{
-    co2Index_ = kNotFound;
-    if (package_ == nullptr || casRow_ == kNotFound) return;
-    static const std::string kCO2 = GetKnownCompoundCAS(4);
-    const int n = package_->GetCompoundCount();
-    for (int c = 0; c < n; ++c)
-        if (package_->CompoundStringValue(casRow_, c) == kCO2) co2Index_ = c;
 }
 
 void TovStdPengRobinsonBPALnFugCoef::OnCompoundAdded(int)
@@ -58,15 +47,16 @@ double* TovStdPengRobinsonBPALnFugCoef::CalculateVector()
                             lnPhi_->GetCompoundArrayLength()});
     std::copy_n(lnphi, n, out);
     const double T = package_->GetTemperature();
-    if (co2Index_ < 0 || co2Index_ >= n || T > temperatureLimit_) return out;
+    const int co2 = CO2Index();
+    if (co2 < 0 || co2 >= n || T > temperatureLimit_) return out;
     const double lnPsub = tov::SolidCO2LnSublimationPressure(T);
     const double lnP = package_->GetLnPressure();
     const double E = package_->GetCompositionSum();
-    const double xCO2 = E > 0.0 ? x[co2Index_] / E : 0.0;
+    const double xCO2 = E > 0.0 ? x[co2] / E : 0.0;
     if (!(lnPsub < lnP) || !(xCO2 > 0.5)) return out;
     static const double kLnLarge = std::log(1e12);
     for (int i = 0; i < n; ++i) out[i] = kLnLarge;
-    out[co2Index_] = lnPsub - lnP;
+    out[co2] = lnPsub - lnP;
     const double e = tov::LnPhiClampThreshold();
     const double f = tov::LnPhiClampLimit();
     for (int i = 0; i < n; ++i) out[i] = tov::SmoothClamp(out[i], e, f);

@@ -6,59 +6,73 @@
 #include <string>
 #include <vector>
 
+#include "models/cubic/CubicBuiltOn.h"
 #include "models/cubic/CubicLnFug.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/TOVProperty.h"
+#include "properties/framework/TOVPropertyPackage.h"
 
 // ln f_i = ln P + ln x_i + ln phi_i (kPa) with the volume-explicit
 // derivative entry, ln gamma against the pure compounds and the
 // standard-state ln f: the shared cubic classes on the Peng-Robinson family.
-class TovStdPengRobinsonLnFug : public CubicLnFug {
+class TovStdPengRobinsonLnFug : public tov::BuiltOn<CubicLnFug, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonLnFug(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnFug(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonLnActCoef : public CubicLnActCoef {
+class TovStdPengRobinsonLnActCoef : public tov::BuiltOn<CubicLnActCoef, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonLnActCoef(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnActCoef(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonLnStdStateFug : public CubicLnStdStateFug {
+class TovStdPengRobinsonLnStdStateFug : public tov::BuiltOn<CubicLnStdStateFug, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonLnStdStateFug(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnStdStateFug(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 // The package's standard Peng-Robinson ln phi, which the variants read; null without one.
 TOVProperty* StandardPengRobinsonLnPhi(TOVPropertyPackage* package);
 
+namespace tov {
+
+// First (or last) compound whose "CASN" is carbon dioxide's, -12321 when none.
+int FindCO2Index(const TOVPropertyPackage* package, int casRow, bool last = false);
+
+// A class that keeps where carbon dioxide stands in the compound list.
+template <class Base, bool kLastCO2 = false>
+class CO2Follower : public CompoundListFollower<Base> {
+public:
+    using CompoundListFollower<Base>::CompoundListFollower;
+    int CO2Index() const { return co2Index_; }
+
+protected:
+    // Reads the CAS row the look-up needs.
+    void BindCO2()
+    {
+        casRow_ = this->package_ != nullptr ? this->package_->GetStringConstantIndex("CASN") : TOVProperty::kNotFound;
+    }
+    void FindCompounds() override { co2Index_ = FindCO2Index(this->package_, casRow_, kLastCO2); }
+
+private:
+    int casRow_ = TOVProperty::kNotFound;
+    int co2Index_ = TOVProperty::kNotFound;
+};
+
+}  // namespace tov
+
 // ln phi of the Peng-Robinson class, except that a mixture rich in carbon
 // dioxide below its sublimation line is given solid carbon dioxide's values.
-class TovStdPengRobinsonBPALnFugCoef : public tov::CompoundListFollower<TOVProperty> {
+// Its carbon dioxide is the last of the list.
+class TovStdPengRobinsonBPALnFugCoef : public tov::CO2Follower<TOVProperty, true> {
 public:
     static constexpr double kTemperatureLimit = 216.56;
 
-    using CompoundListFollower::CompoundListFollower;
+    using CO2Follower::CO2Follower;
     void Bind() override;
     void OnCompoundAdded(int index) override;
     double* CalculateVector() override;
 
-    int CO2Index() const { return co2Index_; }
-
 private:
-    // Last compound whose "CASN" is carbon dioxide's; -12321 when none.
-    void FindCompounds() override;
-
     TOVProperty* lnPhi_ = nullptr;
-    int casRow_ = kNotFound;
-    int co2Index_ = kNotFound;
     double temperatureLimit_ = kTemperatureLimit;
 };

@@ -70,13 +70,14 @@ double SolidCO2Volume(double T) { return 1.0 / (32.939 + 0.06842 * T - 0.0002847
 
 double SolidCO2TriplePointEntropy() { return gTriplePointEntropy; }
 
-int FindCO2Index(const TOVPropertyPackage* package, int casRow)
+int FindCO2Index(const TOVPropertyPackage* package, int casRow, bool last)
 {
-    if (package == nullptr || casRow == TOVProperty::kNotFound) return TOVProperty::kNotFound;
+    int found = TOVProperty::kNotFound;
+    if (package == nullptr || casRow == TOVProperty::kNotFound) return found;
     const int n = package->GetCompoundCount();
-    for (int c = 0; c < n; ++c)
-        if (package->CompoundStringValue(casRow, c) == kCO2Cas) return c;
-    return TOVProperty::kNotFound;
+    for (int c = 0; c < n && (last || found == TOVProperty::kNotFound); ++c)
+        if (package->CompoundStringValue(casRow, c) == kCO2Cas) found = c;
+    return found;
 }
 
 }  // namespace tov
@@ -86,20 +87,17 @@ int FindCO2Index(const TOVPropertyPackage* package, int casRow)
 void TovStdPengRobinsonChooseStablePhase::Bind()
 {
     if (bound_ != 0) return;
-    if (package_ != nullptr) {
-        lnPhi_ = package_->GetPropertyByName("TovStdPengRobinsonLnFugCoef");
-        casRow_ = package_->GetStringConstantIndex("CASN");
-    }
+    if (package_ != nullptr) lnPhi_ = package_->GetPropertyByName("TovStdPengRobinsonLnFugCoef");
+    BindCO2();
     FindCompounds();
     bound_ = 1;
 }
-
-void TovStdPengRobinsonChooseStablePhase::FindCompounds() { co2Index_ = tov::FindCO2Index(package_, casRow_); }
 
 double TovStdPengRobinsonChooseStablePhase::CalculateScalar()
 {
     scalarResult_ = 0.0;
     if (package_ == nullptr || lnPhi_ == nullptr) return scalarResult_;
+    const int co2 = CO2Index();
     const double* lnphi = lnPhi_->CalculateVector();
     const double* x = package_->GetComposition();
     if (lnphi == nullptr || x == nullptr) return scalarResult_;
@@ -112,7 +110,7 @@ double TovStdPengRobinsonChooseStablePhase::CalculateScalar()
     for (int i = 0; i < n; ++i) {
         if (!(x[i] > 1e-38)) continue;
         const double lnx = std::log(x[i]);
-        gSolid += x[i] * (i == co2Index_ ? fs : lnx + lnP + 38.0);
+        gSolid += x[i] * (i == co2 ? fs : lnx + lnP + 38.0);
         gFluid += x[i] * (lnx + lnP + lnphi[i]);
     }
     if (gSolid > gFluid || T > tov::kCO2TriplePointT) return scalarResult_;
@@ -122,7 +120,7 @@ double TovStdPengRobinsonChooseStablePhase::CalculateScalar()
 double* TovStdPengRobinsonChooseStablePhase::CalculateVector()
 {
     double* out = values_.get();
-    if (out != nullptr && GetCompoundArrayLength() > 0) out[0] = co2Index_;
+    if (out != nullptr && GetCompoundArrayLength() > 0) out[0] = CO2Index();
     return out;
 }
 
@@ -137,35 +135,18 @@ TovStdPengRobinsonChooseStablePhase* TovStdPengRobinsonChooseStablePhase::Requir
 bool TovStdPengRobinsonChooseStablePhase::SolidApplies()
 {
     // Without carbon dioxide there is no solid to turn into.
-    if (package_ == nullptr || package_->GetPhaseType() != 1 || co2Index_ < 0) return false;
+    if (package_ == nullptr || package_->GetPhaseType() != 1 || CO2Index() < 0) return false;
     return CalculateScalar() == 1.0;
 }
 
 // --- ln phi -------------------------------------------------------------------
 
-TovStdPengRobinsonLnFugCoefSolidCO2::TovStdPengRobinsonLnFugCoefSolidCO2(TOVPropertyPackage* package,
-                                                                         const std::string& name)
-    : CompoundListFollower(package, name)
-{
-}
-
-void TovStdPengRobinsonLnFugCoefSolidCO2::Bind()
-{
-    if (bound_ != 0) return;
-    chooser_ = TovStdPengRobinsonChooseStablePhase::Require(package_, Name());
-    casRow_ = package_ != nullptr ? package_->GetStringConstantIndex("CASN") : kNotFound;
-    FindCompounds();
-    TovStdPengRobinsonLnFugCoef::Bind();
-}
-
-void TovStdPengRobinsonLnFugCoefSolidCO2::FindCompounds() { co2Index_ = tov::FindCO2Index(package_, casRow_); }
-
 double* TovStdPengRobinsonLnFugCoefSolidCO2::CalculateVector()
 {
     double* out = TovStdPengRobinsonLnFugCoef::CalculateVector();
-    if (out == nullptr || chooser_ == nullptr || !chooser_->SolidApplies()) return out;
+    if (out == nullptr || !Solid()) return out;
     const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
-    FillSolid(out, n, co2Index_, 38.0,
+    FillSolid(out, n, CO2Index(), 38.0,
               tov::SolidCO2LnFugacity(package_->GetTemperature(), package_->GetPressure()) - package_->GetLnPressure());
     SetPhaseIndex(tov::kSolidPhaseIndex);
     return out;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "models/cubic/CubicBuiltOn.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFug.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFugCoef.h"
@@ -37,21 +38,17 @@ double SolidCO2Volume(double T);
 // Solid entropy at the triple point, computed once at load.
 double SolidCO2TriplePointEntropy();
 
-// First compound whose "CASN" is carbon dioxide's, -12321 when none.
-int FindCO2Index(const TOVPropertyPackage* package, int casRow);
-
 }  // namespace tov
 
-class TovStdPengRobinsonChooseStablePhase : public tov::CompoundListFollower<TOVProperty> {
+class TovStdPengRobinsonChooseStablePhase : public tov::CO2Follower<TOVProperty> {
 public:
-    using CompoundListFollower::CompoundListFollower;
+    using CO2Follower::CO2Follower;
     void Bind() override;
     // 1 when solid CO2 is more stable than the fluid at the current state.
     double CalculateScalar() override;
     // Element 0: the CO2 index.
     double* CalculateVector() override;
 
-    int CO2Index() const { return co2Index_; }
     // Liquid phase type, a CO2 compound and decision 1.
     bool SolidApplies();
     // The package's decision for the class `who`; a package without it fails
@@ -59,32 +56,7 @@ public:
     static TovStdPengRobinsonChooseStablePhase* Require(TOVPropertyPackage* package, const std::string& who);
 
 private:
-    void FindCompounds() override;
-
     TOVProperty* lnPhi_ = nullptr;
-    int casRow_ = kNotFound;
-    int co2Index_ = kNotFound;
-};
-
-class TovStdPengRobinsonLnFugCoefSolidCO2 : public tov::CompoundListFollower<TovStdPengRobinsonLnFugCoef> {
-public:
-    TovStdPengRobinsonLnFugCoefSolidCO2(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    double* CalculateVector() override;
-    // The solid's values replace the formula's: no pure entry, and no
-    // vapour and liquid from one solve.
-    bool PureLnPhi(int, int, double&) override { return false; }
-    bool LnPhiOfBothTypes(double*, double*) override { return false; }
-    bool LnPhiOfBothTypesOf(int, int, const double*, double*, double*) override { return false; }
-
-    int CO2Index() const { return co2Index_; }
-
-private:
-    void FindCompounds() override;
-
-    TovStdPengRobinsonChooseStablePhase* chooser_ = nullptr;
-    int casRow_ = kNotFound;
-    int co2Index_ = kNotFound;
 };
 
 // A class of the variant: the fluid class's result, or the solid's where the
@@ -100,9 +72,23 @@ public:
         Fluid::Bind();
     }
 
+    // Where the package's decision finds carbon dioxide.
+    int CO2Index() const { return chooser_ != nullptr ? chooser_->CO2Index() : TOVProperty::kNotFound; }
+
 protected:
     bool Solid() { return chooser_ != nullptr && chooser_->SolidApplies(); }
     TovStdPengRobinsonChooseStablePhase* chooser_ = nullptr;
+};
+
+class TovStdPengRobinsonLnFugCoefSolidCO2 : public SolidCO2Variant<TovStdPengRobinsonLnFugCoef> {
+public:
+    using SolidCO2Variant::SolidCO2Variant;
+    double* CalculateVector() override;
+    // The solid's values replace the formula's: no pure entry, and no
+    // vapour and liquid from one solve.
+    bool PureLnPhi(int, int, double&) override { return false; }
+    bool LnPhiOfBothTypes(double*, double*) override { return false; }
+    bool LnPhiOfBothTypesOf(int, int, const double*, double*, double*) override { return false; }
 };
 
 // The CO2 element of a solid phase: its ln f (lnFugacity) or 0. The other
@@ -118,7 +104,7 @@ public:
         double* out = Fluid::CalculateVector();
         if (out == nullptr || !this->Solid()) return out;
         TOVPropertyPackage* p = this->package_;
-        const int co2 = this->chooser_->CO2Index();
+        const int co2 = this->CO2Index();
         if (co2 >= 0 && co2 < std::min(p->GetCompoundCount(), this->GetCompoundArrayLength()))
             out[co2] = lnFugacity ? tov::SolidCO2LnFugacity(p->GetTemperature(), p->GetPressure()) : 0.0;
         return out;
@@ -135,20 +121,17 @@ public:
     bool PureLnFug(int, double&) override { return false; }
 };
 
-class TovStdPengRobinsonLnActCoefCO2 : public SolidCO2Element<CubicLnActCoef, false> {
+class TovStdPengRobinsonLnActCoefCO2
+    : public tov::BuiltOn<SolidCO2Element<CubicLnActCoef,
+                          false>, tov::ClassNameArg("TovStdPengRobinsonLnFugCoefSolidCO2")> {
 public:
-    TovStdPengRobinsonLnActCoefCO2(TOVPropertyPackage* package, const std::string& name)
-        : SolidCO2Element(package, name, "TovStdPengRobinsonLnFugCoefSolidCO2")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonLnStdStateFugCO2 : public SolidCO2Element<CubicLnStdStateFug, true> {
+class TovStdPengRobinsonLnStdStateFugCO2
+    : public tov::BuiltOn<SolidCO2Element<CubicLnStdStateFug, true>, tov::ClassNameArg("TovStdPengRobinsonLnFugCO2")> {
 public:
-    TovStdPengRobinsonLnStdStateFugCO2(TOVPropertyPackage* package, const std::string& name)
-        : SolidCO2Element(package, name, "TovStdPengRobinsonLnFugCO2")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 // The volume of the package's TovTranslatedPengRobinsonV, the molar volume

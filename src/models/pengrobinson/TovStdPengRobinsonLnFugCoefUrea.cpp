@@ -27,11 +27,6 @@ double Amount(const double* x, int n, int i) { return i >= 0 && i < n ? x[i] : 0
 
 // --- ln phi -------------------------------------------------------------------
 
-TovStdPengRobinsonLnFugCoefUrea::TovStdPengRobinsonLnFugCoefUrea(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
-{
-}
-
 void TovStdPengRobinsonLnFugCoefUrea::Bind()
 {
     if (bound_ != 0) return;
@@ -61,12 +56,6 @@ void TovStdPengRobinsonLnFugCoefUrea::LookUp()
     length_ = n;
     lookedUp_ = true;
 }
-
-// Compound changes only call for a new look-up; the stamps stay.
-void TovStdPengRobinsonLnFugCoefUrea::OnCompoundAdded(int) { lookedUp_ = false; }
-void TovStdPengRobinsonLnFugCoefUrea::OnCompoundDeleted(int) { lookedUp_ = false; }
-void TovStdPengRobinsonLnFugCoefUrea::OnCompoundsExchanged(int, int) { lookedUp_ = false; }
-void TovStdPengRobinsonLnFugCoefUrea::OnCompoundMoved(int, int) { lookedUp_ = false; }
 
 double* TovStdPengRobinsonLnFugCoefUrea::CalculateVector()
 {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "models/cubic/CubicBuiltOn.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFug.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFugCoefSolidCO2.h"
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
@@ -23,20 +24,18 @@ struct UreaCompoundIndexes {
     int carbamate = TOVProperty::kNotFound;
 };
 
-class TovStdPengRobinsonLnFugCoefUrea : public TOVProperty {
+class TovStdPengRobinsonLnFugCoefUrea : public tov::CompoundListFollower<TOVProperty> {
 public:
-    TovStdPengRobinsonLnFugCoefUrea(TOVPropertyPackage* package, const std::string& name);
+    using CompoundListFollower::CompoundListFollower;
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
 
     // All -12321 until the first evaluation after a compound change.
     const UreaCompoundIndexes& Indexes() const { return indexes_; }
 
 private:
+    // A compound change calls for a new look-up at the next evaluation.
+    void FindCompounds() override { lookedUp_ = false; }
     void LookUp();
 
     TOVProperty* lnPhi_ = nullptr;
@@ -53,20 +52,16 @@ public:
     double* CalculateVector() override;
 };
 
-class TovStdPengRobinsonLnActCoefUrea : public CubicLnActCoef {
+class TovStdPengRobinsonLnActCoefUrea
+    : public tov::BuiltOn<CubicLnActCoef, tov::ClassNameArg("TovStdPengRobinsonLnFugCoef")> {
 public:
-    TovStdPengRobinsonLnActCoefUrea(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnActCoef(package, name, "TovStdPengRobinsonLnFugCoef")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonLnStdStateFugUrea : public CubicLnStdStateFug {
+class TovStdPengRobinsonLnStdStateFugUrea
+    : public tov::BuiltOn<CubicLnStdStateFug, tov::ClassNameArg("TovStdPengRobinsonLnFugUrea")> {
 public:
-    TovStdPengRobinsonLnStdStateFugUrea(TOVPropertyPackage* package, const std::string& name)
-        : CubicLnStdStateFug(package, name, "TovStdPengRobinsonLnFugUrea")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 class TovStdPengRobinsonVolumeUrea : public PengRobinsonTranslatedVolumeReader {

@@ -15,16 +15,55 @@ namespace {
 
 double ClampedOmega(double w) { return std::clamp(w, -0.2, 1.8); }
 
+// Fitted saturation records of polar and associating compounds: CAS, l, m.
+struct SatFugRecord {
+    const char* cas;
+    double l, m;
+};
+constexpr SatFugRecord kSatFugRecords[] = {
+    {"7732-18-5", -1.12247, 4.54444}, {"7440-59-7", -0.302135, 3.03778}, {"7664-41-7", -0.978198, 4.21157},
+    {"67-56-1", -1.4711, 5.3938},     {"107-21-1", -0.51701, 8.50442},   {"111-46-6", -2.34014, 5.31995},
+    {"112-27-6", -0.88736, 9.43503},  {"57-13-6", -1.51368, 4.81398},    {"7664-39-3", 0.147852, 5.29337}};
+
+// Fitted reference-state coefficients of the same compounds.
+struct RefStateRecord {
+    const char* cas;
+    double c[TovStdPengRobinsonPureLiqRefStateLnFug::kCoefficientCount];
+};
+constexpr RefStateRecord kRefStateRecords[] = {
+    {"7732-18-5", {6.668965, -15.38894, 28.08048, -27.71563, 11.27689, 6.089711, -13.91676, 24.96702, -24.48184,
+                   9.944721, 4.348514, -9.554445, 16.55702, -15.8241, 6.42074, 2.608118, 1.118196, 0.5386506}},
+    {"7440-59-7", {4.572558, -7.327571, 11.85944, -11.14139, 4.692854, 4.164916, -6.512081, 10.22253, -9.500102,
+                   3.986287, 2.954024, -4.261026, 6.239573, -5.630008, 2.458993, 1.372454, 0.2315838,
+                   0.01677414}},
+    {"7664-41-7", {6.208391, -13.33402, 23.67047, -23.07319, 9.382591, 5.666513, -12.02426, 20.93629, -20.26758,
+                   8.231393, 4.040573, -8.181928, 13.65311, -12.82423, 5.213951, 2.478608, 0.7458977,
+                   1.057584}},
+    {"67-56-1", {7.750199, -20.41966, 39.14985, -39.58607, 16.17276, 7.083709, -18.55936, 35.11652, -35.29003,
+                 14.38274, 5.073375, -12.94172, 23.9515, -23.6415, 9.604037, 3.317699, -0.2314845, 1.495225}},
+    {"107-21-1", {11.48407, -41.94141, 90.30256, -95.66293, 39.7561, 10.51996, -38.52499, 82.73492, -87.56603,
+                  36.36015, 7.581847, -27.55234, 58.94304, -62.2276, 25.93374, 5.738121, -6.991452, 7.25171}},
+    {"111-46-6", {7.722549, -19.7237, 37.5325, -37.86953, 15.45748, 7.056896, -17.8979, 33.51417, -33.55557,
+                  13.66119, 5.053704, -12.45426, 22.74058, -22.26709, 9.014832, 3.309367, 0.199935, 1.397096}},
+    {"112-27-6", {11.75002, -42.26865, 90.83867, -97.32713, 40.70345, 10.76453, -38.83424, 83.11617, -88.77978,
+                  37.04111, 7.762618, -27.81305, 59.35866, -63.2293, 26.39563, 5.75486, -5.048044, 4.142928}},
+    {"57-13-6", {7.020556, -16.72516, 30.89671, -30.70606, 12.49181, 6.412441, -15.14299, 27.5058, -27.14569,
+                 11.0239, 4.583545, -10.4436, 18.3745, -17.68034, 7.153589, 2.910895, 0.4778039, 1.160144}},
+    {"7664-39-3", {7.842705, -22.72063, 44.79661, -45.53182, 18.7783, 7.170328, -20.70524, 40.51849, -41.04583,
+                   16.88114, 5.13741, -14.52882, 28.04389, -28.20757, 11.66769, 3.474289, -2.438393,
+                   3.434096}},
+};
+
 // Index of the first record whose CAS text equals each compound's, -12321 when none.
-template <class Rec>
-void ResolveRecords(const TOVPropertyPackage* p, int casRow, const std::vector<Rec>& records, std::vector<int>& out)
+template <class Rec, size_t N>
+void ResolveRecords(const TOVPropertyPackage* p, int casRow, const Rec (&records)[N], std::vector<int>& out)
 {
     const int n = p != nullptr ? std::max(p->GetCompoundCount(), 0) : 0;
     out.assign(static_cast<size_t>(n), TOVProperty::kNotFound);
     if (casRow == TOVProperty::kNotFound) return;
     for (int i = 0; i < n; ++i) {
         const std::string& cas = p->CompoundStringValue(casRow, i);
-        for (size_t r = 0; r < records.size(); ++r)
+        for (size_t r = 0; r < N; ++r)
             if (records[r].cas == cas) {
                 out[static_cast<size_t>(i)] = static_cast<int>(r);
                 break;
@@ -44,18 +83,13 @@ void TovStdPengRobinsonLnSatFugCoef::Bind()
         tcRow_ = package_->FindCompoundDoublePropIndex("CriticalTemperature");
         omegaRow_ = package_->FindCompoundDoublePropIndex("AcentricFactor");
     }
-    records_ = {{"7732-18-5", -1.12247, 4.54444},  {"7440-59-7", -0.302135, 3.03778},
-                {"7664-41-7", -0.978198, 4.21157}, {"67-56-1", -1.4711, 5.3938},
-                {"107-21-1", -0.51701, 8.50442},   {"111-46-6", -2.34014, 5.31995},
-                {"112-27-6", -0.88736, 9.43503},   {"57-13-6", -1.51368, 4.81398},
-                {"7664-39-3", 0.147852, 5.29337}};
     FindCompounds();
     bound_ = 1;
 }
 
 void TovStdPengRobinsonLnSatFugCoef::FindCompounds()
 {
-    ResolveRecords(package_, casRow_, records_, recordOf_);
+    ResolveRecords(package_, casRow_, kSatFugRecords, recordOf_);
 }
 
 int TovStdPengRobinsonLnSatFugCoef::RecordIndex(int i) const
@@ -79,8 +113,8 @@ double* TovStdPengRobinsonLnSatFugCoef::CalculateVector()
         double l, m;
         const int r = recordOf_[static_cast<size_t>(i)];
         if (r >= 0) {
-            l = records_[static_cast<size_t>(r)].l;
-            m = records_[static_cast<size_t>(r)].m;
+            l = kSatFugRecords[r].l;
+            m = kSatFugRecords[r].m;
         } else {
             const double w = ClampedOmega(package_->CompoundDoubleValue(i, omegaRow_));
             m = ((0.101406 * w - 0.447261) * w + 3.54756) * w + 3.33975;
@@ -101,12 +135,6 @@ double* TovStdPengRobinsonLnSatFugCoef::CalculateVector()
 
 // --- pure-liquid reference state ----------------------------------------------
 
-TovStdPengRobinsonPureLiqRefStateLnFug::TovStdPengRobinsonPureLiqRefStateLnFug(TOVPropertyPackage* package,
-                                                                               const std::string& name)
-    : TOVProperty(package, name)
-{
-}
-
 void TovStdPengRobinsonPureLiqRefStateLnFug::Bind()
 {
     if (bound_ != 0) return;
@@ -116,38 +144,9 @@ void TovStdPengRobinsonPureLiqRefStateLnFug::Bind()
         pcRow_ = package_->FindCompoundDoublePropIndex("CriticalPressure");
         omegaRow_ = package_->FindCompoundDoublePropIndex("AcentricFactor");
     }
-    records_ = {
-        {"7732-18-5", {6.668965, -15.38894, 28.08048, -27.71563, 11.27689, 6.089711, -13.91676, 24.96702, -24.48184,
-                       9.944721, 4.348514, -9.554445, 16.55702, -15.8241, 6.42074, 2.608118, 1.118196, 0.5386506}},
-        {"7440-59-7", {4.572558, -7.327571, 11.85944, -11.14139, 4.692854, 4.164916, -6.512081, 10.22253, -9.500102,
-                       3.986287, 2.954024, -4.261026, 6.239573, -5.630008, 2.458993, 1.372454, 0.2315838,
-                       0.01677414}},
-        {"7664-41-7", {6.208391, -13.33402, 23.67047, -23.07319, 9.382591, 5.666513, -12.02426, 20.93629, -20.26758,
-                       8.231393, 4.040573, -8.181928, 13.65311, -12.82423, 5.213951, 2.478608, 0.7458977,
-                       1.057584}},
-        {"67-56-1", {7.750199, -20.41966, 39.14985, -39.58607, 16.17276, 7.083709, -18.55936, 35.11652, -35.29003,
-                     14.38274, 5.073375, -12.94172, 23.9515, -23.6415, 9.604037, 3.317699, -0.2314845, 1.495225}},
-        {"107-21-1", {11.48407, -41.94141, 90.30256, -95.66293, 39.7561, 10.51996, -38.52499, 82.73492, -87.56603,
-                      36.36015, 7.581847, -27.55234, 58.94304, -62.2276, 25.93374, 5.738121, -6.991452, 7.25171}},
-        {"111-46-6", {7.722549, -19.7237, 37.5325, -37.86953, 15.45748, 7.056896, -17.8979, 33.51417, -33.55557,
-                      13.66119, 5.053704, -12.45426, 22.74058, -22.26709, 9.014832, 3.309367, 0.199935, 1.397096}},
-        {"112-27-6", {11.75002, -42.26865, 90.83867, -97.32713, 40.70345, 10.76453, -38.83424, 83.11617, -88.77978,
-                      37.04111, 7.762618, -27.81305, 59.35866, -63.2293, 26.39563, 5.75486, -5.048044, 4.142928}},
-        {"57-13-6", {7.020556, -16.72516, 30.89671, -30.70606, 12.49181, 6.412441, -15.14299, 27.5058, -27.14569,
-                     11.0239, 4.583545, -10.4436, 18.3745, -17.68034, 7.153589, 2.910895, 0.4778039, 1.160144}},
-        {"7664-39-3", {7.842705, -22.72063, 44.79661, -45.53182, 18.7783, 7.170328, -20.70524, 40.51849, -41.04583,
-                       16.88114, 5.13741, -14.52882, 28.04389, -28.20757, 11.66769, 3.474289, -2.438393,
-                       3.434096}},
-    };
     ready_ = false;
     bound_ = 1;
 }
-
-// A compound change only marks the coefficients stale; the next evaluation rebuilds them.
-void TovStdPengRobinsonPureLiqRefStateLnFug::OnCompoundAdded(int) { ready_ = false; }
-void TovStdPengRobinsonPureLiqRefStateLnFug::OnCompoundDeleted(int) { ready_ = false; }
-void TovStdPengRobinsonPureLiqRefStateLnFug::OnCompoundsExchanged(int, int) { ready_ = false; }
-void TovStdPengRobinsonPureLiqRefStateLnFug::OnCompoundMoved(int, int) { ready_ = false; }
 
 double TovStdPengRobinsonPureLiqRefStateLnFug::Coefficient(int i, int k) const
 {
@@ -160,7 +159,7 @@ void TovStdPengRobinsonPureLiqRefStateLnFug::RebuildCoefficients()
     Invalidate();
     count_ = package_ != nullptr ? std::max(package_->GetCompoundCount(), 0) : 0;
     block_.assign(static_cast<size_t>(kCoefficientCount + 4) * count_, 0.0);
-    ResolveRecords(package_, casRow_, records_, recordOf_);
+    ResolveRecords(package_, casRow_, kRefStateRecords, recordOf_);
     // Acentric-factor polynomials, lowest power first (D2 and D3 run to w^5).
     static const double kPoly[kCoefficientCount][6] = {
         {5.017104, 5.051276, -1.122157, 0.1662547, 0, 0},
@@ -188,7 +187,7 @@ void TovStdPengRobinsonPureLiqRefStateLnFug::RebuildCoefficients()
         for (int k = 0; k < kCoefficientCount; ++k) {
             double v;
             if (r >= 0) {
-                v = records_[static_cast<size_t>(r)].c[static_cast<size_t>(k)];
+                v = kRefStateRecords[r].c[k];
             } else {
                 v = 0.0;
                 for (int p = 5; p >= 0; --p) v = v * w + kPoly[k][p];

@@ -5,7 +5,6 @@
 // function of the reduced temperature and Pr/Tr. Ordinary compounds use
 // acentric-factor forms; nine polar or associating compounds have fitted
 // records, recognised by CAS text.
-#include <array>
 #include <string>
 #include <vector>
 
@@ -14,11 +13,6 @@
 
 class TovStdPengRobinsonLnSatFugCoef : public tov::CompoundListFollower<TOVProperty> {
 public:
-    struct Record {
-        std::string cas;
-        double l, m;
-    };
-
     using CompoundListFollower::CompoundListFollower;
     void Bind() override;
     double* CalculateVector() override;
@@ -32,24 +26,15 @@ private:
     int casRow_ = kNotFound;
     int tcRow_ = kNotFound;
     int omegaRow_ = kNotFound;
-    std::vector<Record> records_;
     std::vector<int> recordOf_;
 };
 
-class TovStdPengRobinsonPureLiqRefStateLnFug : public TOVProperty {
+class TovStdPengRobinsonPureLiqRefStateLnFug : public tov::CompoundListFollower<TOVProperty> {
 public:
     static constexpr int kCoefficientCount = 18;
-    struct Record {
-        std::string cas;
-        std::array<double, kCoefficientCount> c;
-    };
 
-    TovStdPengRobinsonPureLiqRefStateLnFug(TOVPropertyPackage* package, const std::string& name);
+    using CompoundListFollower::CompoundListFollower;
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
 
     void RebuildCoefficients();
@@ -61,11 +46,13 @@ public:
     double Coefficient(int i, int k) const;
 
 private:
+    // A compound change only marks the coefficients stale; the next evaluation rebuilds them.
+    void FindCompounds() override { ready_ = false; }
+
     int casRow_ = kNotFound;
     int tcRow_ = kNotFound;
     int pcRow_ = kNotFound;
     int omegaRow_ = kNotFound;
-    std::vector<Record> records_;
     std::vector<int> recordOf_;
     // kCoefficientCount rows of coefficients, then c3, c2, c1, c0: one
     // double per compound each.

@@ -3,6 +3,7 @@
 // with the mixture a(T) and b (the shared cubic classes), and its molar volume.
 #include <string>
 
+#include "models/cubic/CubicBuiltOn.h"
 #include "models/cubic/CubicMechanicalProperties.h"
 #include "properties/framework/TOVProperty.h"
 
@@ -20,20 +21,16 @@ public:
 
 // Readers of the mechanical critical point: Pc, Tc and ln phi are the
 // shared cubic readers on the Peng-Robinson family.
-class TovStdPengRobinsonMechanicalPc : public CubicMechanicalReader<CubicMechanicalProperties::kMecPc> {
+class TovStdPengRobinsonMechanicalPc
+    : public tov::BuiltOn<CubicMechanicalReader<CubicMechanicalProperties::kMecPc>, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonMechanicalPc(TOVPropertyPackage* package, const std::string& name)
-        : CubicMechanicalReader(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
-class TovStdPengRobinsonMechanicalTc : public CubicMechanicalReader<CubicMechanicalProperties::kMecTc> {
+class TovStdPengRobinsonMechanicalTc
+    : public tov::BuiltOn<CubicMechanicalReader<CubicMechanicalProperties::kMecTc>, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonMechanicalTc(TOVPropertyPackage* package, const std::string& name)
-        : CubicMechanicalReader(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 // beta * sum x_i b_i over the composition as stored (not divided by its total).
@@ -47,10 +44,7 @@ private:
     int bRow_ = kNotFound;
 };
 
-class TovStdPengRobinsonMechanicalLnFugCoefc : public CubicMechanicalLnFugCoefc {
+class TovStdPengRobinsonMechanicalLnFugCoefc : public tov::BuiltOn<CubicMechanicalLnFugCoefc, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonMechanicalLnFugCoefc(TOVPropertyPackage* package, const std::string& name)
-        : CubicMechanicalLnFugCoefc(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };

@@ -2,65 +2,44 @@
 // Residual (departure from the ideal gas at the same T and P) thermal
 // properties of a Peng-Robinson phase: the shared cubic evaluator and its
 // readers on the Peng-Robinson family.
-#include <string>
-#include <utility>
-
+#include "models/cubic/CubicBuiltOn.h"
 #include "models/cubic/CubicThermal.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 // The shared cubic evaluator on the Peng-Robinson family.
-class TovStdPengRobinsonThermal : public CubicThermal {
+class TovStdPengRobinsonThermal : public tov::BuiltOn<CubicThermal, &kPengRobinsonFamily> {
 public:
     // Named results in creation order. "Cv" holds Cv^R - R: the total Cv is
     // formed by adding the ideal-gas Cp.
     using CubicThermal::NamedResult;
-
-    TovStdPengRobinsonThermal(TOVPropertyPackage* package, const std::string& name)
-        : CubicThermal(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 
     // H, S, Cp, Cv - R... of a Peng-Robinson phase per kmol from Z, a, b, B*
     // and the temperature derivatives of a; out[4] receives daOut.
     static void ResidualProperties(double Z, double a, double b, double B, double T, double P, double da,
                                    double d2a, double daOut, double out[kNamedResultCount]);
-
-protected:
-    // A variant whose H and S follow the named alpha class.
-    TovStdPengRobinsonThermal(TOVPropertyPackage* package, const std::string& name, std::string alphaClass)
-        : CubicThermal(package, name, kPengRobinsonFamily, std::move(alphaClass))
-    {
-    }
 };
 
 // The readers of the named results: the shared cubic readers on the
 // Peng-Robinson family.
-class TovStdPengRobinsonEnthalpy : public CubicThermalReader<TovStdPengRobinsonThermal::kEnthalpy> {
+class TovStdPengRobinsonEnthalpy
+    : public tov::BuiltOn<CubicThermalReader<TovStdPengRobinsonThermal::kEnthalpy>, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonEnthalpy(TOVPropertyPackage* package, const std::string& name)
-        : CubicThermalReader(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
-class TovStdPengRobinsonEntropy : public CubicThermalReader<TovStdPengRobinsonThermal::kEntropy> {
+class TovStdPengRobinsonEntropy
+    : public tov::BuiltOn<CubicThermalReader<TovStdPengRobinsonThermal::kEntropy>, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonEntropy(TOVPropertyPackage* package, const std::string& name)
-        : CubicThermalReader(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
-class TovStdPengRobinsonCp : public CubicThermalReader<TovStdPengRobinsonThermal::kCp> {
+class TovStdPengRobinsonCp
+    : public tov::BuiltOn<CubicThermalReader<TovStdPengRobinsonThermal::kCp>, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonCp(TOVPropertyPackage* package, const std::string& name)
-        : CubicThermalReader(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
-class TovStdPengRobinsonCv : public CubicThermalReader<TovStdPengRobinsonThermal::kCv> {
+class TovStdPengRobinsonCv
+    : public tov::BuiltOn<CubicThermalReader<TovStdPengRobinsonThermal::kCv>, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonCv(TOVPropertyPackage* package, const std::string& name)
-        : CubicThermalReader(package, name, kPengRobinsonFamily)
-    {
-    }
+    using BuiltOn::BuiltOn;
 };

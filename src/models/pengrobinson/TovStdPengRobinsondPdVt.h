@@ -2,9 +2,7 @@
 // Volumetric derivatives of a Peng-Robinson phase: (dP/dV)_T, (1/V)(dV/dT)_P,
 // the isothermal compressibility and the speed of sound, the shared cubic
 // classes on the Peng-Robinson family.
-#include <string>
-#include <utility>
-
+#include "models/cubic/CubicBuiltOn.h"
 #include "models/cubic/CubicVolumetric.h"
 #include "properties/framework/TOVProperty.h"
 
@@ -20,61 +18,29 @@ inline double PengRobinsondPdV(double a, double b, double V, double T)
 
 }  // namespace tov
 
-class TovStdPengRobinsondPdVt : public CubicdPdVt {
+class TovStdPengRobinsondPdVt : public tov::BuiltOn<CubicdPdVt, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsondPdVt(TOVPropertyPackage* package, const std::string& name)
-        : CubicdPdVt(package, name, kPengRobinsonFamily)
-    {
-    }
-
-protected:
-    // The same evaluation on another family's Z factor.
-    TovStdPengRobinsondPdVt(TOVPropertyPackage* package, const std::string& name, std::string zClass)
-        : CubicdPdVt(package, name, kPengRobinsonFamily, std::move(zClass))
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 // (1/V)(dV/dT)_P in 1/K: a temperature derivative of the volume, not of P.
-class TovStdPengRobinsondVdTp : public CubicdVdTp {
+class TovStdPengRobinsondVdTp : public tov::BuiltOn<CubicdVdTp, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsondVdTp(TOVPropertyPackage* package, const std::string& name)
-        : CubicdVdTp(package, name, kPengRobinsonFamily)
-    {
-    }
-
-protected:
-    // The same evaluation on another family's Z factor and thermal class.
-    TovStdPengRobinsondVdTp(TOVPropertyPackage* package, const std::string& name, std::string zClass,
-                            std::string thermalClass)
-        : CubicdVdTp(package, name, kPengRobinsonFamily, std::move(zClass), std::move(thermalClass))
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 // -(1/V)(dV/dP)_T = 1/P - (dZ/dP)_T / Z, in 1/kPa.
-class TovStdPengRobinsonIsothermalCompressibility : public CubicIsothermalCompressibility {
+class TovStdPengRobinsonIsothermalCompressibility
+    : public tov::BuiltOn<CubicIsothermalCompressibility, &kPengRobinsonFamily> {
 public:
-    TovStdPengRobinsonIsothermalCompressibility(TOVPropertyPackage* package, const std::string& name)
-        : CubicIsothermalCompressibility(package, name, kPengRobinsonFamily)
-    {
-    }
-
-protected:
-    TovStdPengRobinsonIsothermalCompressibility(TOVPropertyPackage* package, const std::string& name,
-                                                std::string zClass)
-        : CubicIsothermalCompressibility(package, name, kPengRobinsonFamily, std::move(zClass))
-    {
-    }
+    using BuiltOn::BuiltOn;
 };
 
 // c = sqrt(-1000 (Cp/Cv) V^2 (dP/dV)_T / MW) in m/s from the package's total
 // Cp and Cv, molecular weight, volume (translated when the package has one)
 // and (dP/dV)_T: the shared cubic class on the Peng-Robinson family.
-class TovStdPengRobinsonSpeedOfSound : public CubicSpeedOfSound {
+class TovStdPengRobinsonSpeedOfSound
+    : public tov::BuiltOn<CubicSpeedOfSound, &kPengRobinsonFamily, tov::ClassNameArg("TovTranslatedPengRobinsonV")> {
 public:
-    TovStdPengRobinsonSpeedOfSound(TOVPropertyPackage* package, const std::string& name)
-        : CubicSpeedOfSound(package, name, kPengRobinsonFamily, "TovTranslatedPengRobinsonV")
-    {
-    }
+    using BuiltOn::BuiltOn;
 };

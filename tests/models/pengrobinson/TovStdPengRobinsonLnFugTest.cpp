@@ -7,6 +7,7 @@
 #include "foundation/Constants.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFug.h"
+#include "models/pengrobinson/TovStdPengRobinsonLnFugCoefSolidCO2.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -285,6 +286,17 @@ TEST(PengRobinsonBPALnFugCoef, CarbonDioxideIndexFollowsNotices)
     EXPECT_EQ(f.bpa->GetStamp(0), TOVProperty::kInvalidStamp);
     f.pr.package.DeleteCompound(0);
     EXPECT_EQ(f.bpa->CO2Index(), -12321);
+}
+
+// Carbon dioxide listed twice: this override takes the last, the solid
+// variant's stable-phase decision the first.
+TEST(PengRobinsonBPALnFugCoef, TakesTheLastOfTwoCarbonDioxides)
+{
+    FugacityPackage f;
+    auto* chooser = f.pr.AddProperty<TovStdPengRobinsonChooseStablePhase>("TovStdPengRobinsonChooseStablePhase");
+    for (const prtest::Compound* c : {&prtest::kCO2, &prtest::kMethane, &prtest::kCO2}) f.pr.Add(*c);
+    EXPECT_EQ(f.bpa->CO2Index(), 2);
+    EXPECT_EQ(chooser->CO2Index(), 0);
 }
 
 }  // namespace

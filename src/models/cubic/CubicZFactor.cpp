@@ -337,6 +337,42 @@ void QuadraticMixTerms(int n, const double* x, const double* c, const double* al
     return a;
 }
 
+// A* and B* of amix and bmix at pressure P, RTS being R T times the
+// composition scale.
+inline void StarTerms(double amix, double bmix, double RTS, double P, double& A, double& B)
+{
+    A = amix * P / (RTS * RTS);
+    B = bmix * P / RTS;
+}
+
+// amix and bmix of the Huron-Vidal rule over n compounds with ln gamma lng.
+inline void HuronVidalSums(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha, const double* b,
+                           const double* lng, double T, double& amix, double& bmix)
+{
+    double bm = 0.0, s1 = 0.0, s2 = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double ai = sqrtAc[i] * sqrtAlpha[i] * sqrtAc[i] * sqrtAlpha[i];
+        bm += x[i] * b[i];
+        s1 += x[i] * ai / b[i];
+        s2 += x[i] * lng[i];
+    }
+    amix = bm * (s1 + tov::HuronVidalK() * tov::kCubicR * T * s2);
+    bmix = bm;
+}
+
+// Pair (i, j) of the exponent rule at fractions xi and xj: its weight
+// x_i^e_ij x_j^e_ji, with its attraction and co-volume terms added to a and bm.
+inline double AddExponentPair(const tov::CubicPairReader& pairs, const double* g, int n, int i, int j, double xi,
+                              double xj, const double* sqrtAc, const double* sqrtAlpha, const double* b, double& a,
+                              double& bm)
+{
+    const double w =
+        tov::CompositionPower(xi, pairs.Pane(3, i, j, 1.0)) * tov::CompositionPower(xj, pairs.Pane(3, j, i, 1.0));
+    a += w * g[static_cast<size_t>(i) * n + j] * sqrtAc[i] * sqrtAc[j] * sqrtAlpha[i] * sqrtAlpha[j];
+    bm += xi * xj * 0.5 * (b[i] + b[j]) * (1.0 - pairs.Pane(4, i, j, 0.0));
+    return w;
+}
+
 }  // namespace
 
 CubicZFactor::Mixture CubicZFactor::ComputeMixture(int set)
@@ -377,14 +413,11 @@ CubicZFactor::Mixture CubicZFactor::FinishMixture(int n, const double* x, double
                                                   double compositionSum)
 {
     Mixture m;
-    double bm = 0.0;
     if (b != nullptr)
-        for (int i = 0; i < n; ++i) bm += x[i] * b[i];
+        for (int i = 0; i < n; ++i) m.bmix += x[i] * b[i];
     m.amix = a;
-    m.bmix = bm;
     const double RTS = tov::kCubicR * (family_.unscaledStar ? 1.0 : compositionSum) * owner_->GetTemperature();
-    m.A = m.amix * owner_->GetPressure() / (RTS * RTS);
-    m.B = m.bmix * owner_->GetPressure() / RTS;
+    StarTerms(m.amix, m.bmix, RTS, owner_->GetPressure(), m.A, m.B);
     return m;
 }
 
@@ -451,19 +484,9 @@ CubicZFactor::Mixture CubicZFactor::ComputeHuronVidalMixture(int n, const double
     if (lng == nullptr || b == nullptr) return m;
     std::copy_n(sqrtAlpha, n, sqrtAlpha_.data());
     std::copy_n(lng, n, s_.data());
-    double bm = 0.0, s1 = 0.0, s2 = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double ai = sqrtAc[i] * sqrtAlpha[i] * sqrtAc[i] * sqrtAlpha[i];
-        bm += x[i] * b[i];
-        s1 += x[i] * ai / b[i];
-        s2 += x[i] * lng[i];
-    }
     const double T = owner_->GetTemperature();
-    m.amix = bm * (s1 + tov::HuronVidalK() * tov::kCubicR * T * s2);
-    m.bmix = bm;
-    const double RTS = tov::kCubicR * owner_->GetCompositionSum() * T;
-    m.A = m.amix * owner_->GetPressure() / (RTS * RTS);
-    m.B = m.bmix * owner_->GetPressure() / RTS;
+    HuronVidalSums(n, x, sqrtAc, sqrtAlpha, b, lng, T, m.amix, m.bmix);
+    StarTerms(m.amix, m.bmix, tov::kCubicR * owner_->GetCompositionSum() * T, owner_->GetPressure(), m.A, m.B);
     return m;
 }
 
@@ -499,47 +522,34 @@ bool CubicZFactor::EvaluatePureCompound(int i, double P, int phaseType, PureComp
         finiteCounter_ = owner_->GetTemperatureCounter();
     }
     if (!termsFinite_) return false;
-    // The quadratic sums at x = e_i keep one term each: d_i = c_i alpha_i,
-    // s_i = (1 - k_ii) d_i, amix = d_i s_i, bmix = b_i.
+    // The mixture's sums at x = e_i keep one term each: d_i = c_i alpha_i,
+    // s_i = (1 - k_ii) d_i, amix = d_i s_i, bmix = b_i under the quadratic rule.
+    const double RTS = tov::kCubicR * 1.0 * T;
     const auto mix = [&](double oneMinusK) {
         const double d = c[i] * al[i];
         out.s = oneMinusK * d;
         out.amix = d * out.s;
-        const double RTS = tov::kCubicR * 1.0 * T;
-        out.A = out.amix * P / (RTS * RTS);
-        out.B = out.bmix * P / RTS;
+        StarTerms(out.amix, out.bmix, RTS, P, out.A, out.B);
     };
     out.sqrtAc = c[i];
     out.sqrtAlpha = al[i];
     out.bmix = b[i];
     const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
     CubicZWork work = roots_;
-    if (family_.exponentMixing) {
-        // ComputeExponentMixture's pair (i, i), the only one whose fractions
-        // are both above 0.
-        const tov::CubicPairReader pairs(matrix_, n);
-        const double* g = PairFactors(n);
-        const double w = tov::CompositionPower(1.0, pairs.Pane(3, i, i, 1.0)) *
-                         tov::CompositionPower(1.0, pairs.Pane(3, i, i, 1.0));
+    if (family_.exponentMixing || family_.excessGibbsClass != nullptr) {
+        const double one = 1.0;
         out.s = 0.0;
-        out.amix = w * g[static_cast<size_t>(i) * n + i] * c[i] * c[i] * al[i] * al[i];
-        out.bmix = 1.0 * 1.0 * 0.5 * (b[i] + b[i]) * (1.0 - pairs.Pane(4, i, i, 0.0));
-        const double RT = tov::kCubicR * T;
-        out.A = out.amix * P / (RT * RT);
-        out.B = out.bmix * P / RT;
-        out.Z = SolveCubicZFactor(phaseType, mode, out.A, out.B, out.amix, out.bmix, T, work);
-        return true;
-    }
-    if (family_.excessGibbsClass != nullptr) {
-        // ComputeHuronVidalMixture's sums with the one term each.
-        double lng = 0.0;
-        if (!pureExcess_->PureLnGamma(i, lng)) return false;
-        const double ai = c[i] * al[i] * c[i] * al[i];
-        out.s = lng;
-        out.amix = b[i] * (ai / b[i] + tov::HuronVidalK() * tov::kCubicR * T * lng);
-        const double RTS = tov::kCubicR * 1.0 * T;
-        out.A = out.amix * P / (RTS * RTS);
-        out.B = out.bmix * P / RTS;
+        out.amix = out.bmix = 0.0;
+        if (family_.exponentMixing) {
+            // The pair (i, i), the only one whose fractions are both above 0.
+            AddExponentPair(tov::CubicPairReader(matrix_, n), PairFactors(n), n, i, i, 1.0, 1.0, c, al, b, out.amix,
+                            out.bmix);
+        } else if (pureExcess_->PureLnGamma(i, out.s)) {
+            HuronVidalSums(1, &one, c + i, al + i, b + i, &out.s, T, out.amix, out.bmix);
+        } else {
+            return false;
+        }
+        StarTerms(out.amix, out.bmix, RTS, P, out.A, out.B);
         out.Z = SolveCubicZFactor(phaseType, mode, out.A, out.B, out.amix, out.bmix, T, work);
         return true;
     }
@@ -585,25 +595,17 @@ CubicZFactor::Mixture CubicZFactor::ComputeExponentMixture(int n, const double* 
     constexpr double kTiny = 1e-38;
     const double* g = PairFactors(n);
     const tov::CubicPairReader pairs(matrix_, n);
-    double a = 0.0, bm = 0.0;
     for (int i = 0; i < n; ++i) {
         sqrtAlpha_[i] = sqrtAlpha[i];
         for (int j = 0; j < n; ++j) {
             double& w = weights_[static_cast<size_t>(i) * n + j];
             w = 0.0;
-            if (!(x[i] > kTiny) || !(x[j] > kTiny)) continue;
-            w = tov::CompositionPower(x[i], pairs.Pane(3, i, j, 1.0)) *
-                tov::CompositionPower(x[j], pairs.Pane(3, j, i, 1.0));
-            a += w * g[static_cast<size_t>(i) * n + j] * sqrtAc[i] * sqrtAc[j] * sqrtAlpha[i] * sqrtAlpha[j];
-            bm += x[i] * x[j] * 0.5 * (b[i] + b[j]) * (1.0 - pairs.Pane(4, i, j, 0.0));
+            if (x[i] > kTiny && x[j] > kTiny)
+                w = AddExponentPair(pairs, g, n, i, j, x[i], x[j], sqrtAc, sqrtAlpha, b, m.amix, m.bmix);
         }
     }
-    m.amix = a;
-    m.bmix = bm;
     // Not scaled by the composition sum: a and b are already quadratic in x.
-    const double RT = tov::kCubicR * owner_->GetTemperature();
-    m.A = a * owner_->GetPressure() / (RT * RT);
-    m.B = bm * owner_->GetPressure() / RT;
+    StarTerms(m.amix, m.bmix, tov::kCubicR * owner_->GetTemperature(), owner_->GetPressure(), m.A, m.B);
     return m;
 }
 
@@ -615,9 +617,7 @@ CubicZFactor::Mixture CubicZFactor::ComputePredictiveMixture()
     m.bmix = coVolume_->CalculateScalar();
     if (m.amix == -12321.0) return m;
     // As stored: the predictive a and b take the composition unnormalised.
-    const double RT = tov::kCubicR * owner_->GetTemperature();
-    m.A = m.amix * owner_->GetPressure() / (RT * RT);
-    m.B = m.bmix * owner_->GetPressure() / RT;
+    StarTerms(m.amix, m.bmix, tov::kCubicR * owner_->GetTemperature(), owner_->GetPressure(), m.A, m.B);
     return m;
 }
 

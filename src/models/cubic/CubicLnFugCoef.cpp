@@ -521,18 +521,16 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
         const bool wantT = dTOut != nullptr || dZdTOut != nullptr;
         StatePairDerivativeTerms(n, x, c, al, wantT, wantT || wantN,
                                  wantN || pressureTermOut != nullptr, daTdT, pairs);
-    } else if (family_.lnPhiPairSlopeSums && alpha_ != nullptr && (dTOut != nullptr || dZdTOut != nullptr)) {
-        const double* alT = alpha_->CalculateVector();
-        const double* dal = alpha_->CalculateVectorDT();
-        if (alT == nullptr || dal == nullptr) return;
-        daTdT = tov::CubicDAMixDT(n, x, c, alT, dal, kij_, owner_->GetTemperature(), dadT_.data());
     } else if ((dTOut != nullptr || dZdTOut != nullptr) && alpha_ != nullptr) {
         // dZ/dT needs da/dT as the ln phi slopes do.
-        const double* alT = derivativeAlpha_.empty() ? al : alpha_->CalculateVector();
+        const bool pairSums = family_.lnPhiPairSlopeSums;
+        const double* alT = derivativeAlpha_.empty() && !pairSums ? al : alpha_->CalculateVector();
         const double* dal = alpha_->CalculateVectorDT();
         if (alT == nullptr || dal == nullptr) return;
-        daTdT = tov::CubicMixtureADerivatives(n, x, c, alT, dal, nullptr, kij_, owner_->GetInverseTemperature(),
-                                              owner_->GetLnTemperature(), nullptr, dadT_.data());
+        daTdT = pairSums ? tov::CubicDAMixDT(n, x, c, alT, dal, kij_, owner_->GetTemperature(), dadT_.data())
+                         : tov::CubicMixtureADerivatives(n, x, c, alT, dal, nullptr, kij_,
+                                                         owner_->GetInverseTemperature(), owner_->GetLnTemperature(),
+                                                         nullptr, dadT_.data());
     } else {
         std::fill(dadT_.begin(), dadT_.end(), 0.0);
     }

@@ -181,31 +181,25 @@ void CubicZFactor::FillDefaultPairs()
         for (int p = 0; p < panes; ++p) m->SetParameter(i, i, p, neutral(p), "Main Diagonal");
     };
     ForEachMissingPair(*m, n, diagonal, [&](int i, int j) {
+        // Pane p of the pair and of its mirror.
+        const auto both = [&](int p, double v, const std::string& text) {
+            m->SetParameter(i, j, p, v, text);
+            m->SetParameter(j, i, p, v, text);
+        };
         if (panes == 0) return;
         if (family_.pairDefaults == CubicPairDefaults::kFamilyEstimate && family_.pairEstimate != nullptr) {
             double k[3] = {0.0, 0.0, 0.0};
             family_.pairEstimate(*this, i, j, k, methodText_);
-            for (int p = 0; p < panes; ++p) {
-                m->SetParameter(i, j, p, k[p], methodText_);
-                m->SetParameter(j, i, p, k[p], methodText_);
-            }
+            for (int p = 0; p < panes; ++p) both(p, k[p], methodText_);
             return;
         }
         if (!estimate) {
-            for (int p = 0; p < panes; ++p) {
-                m->SetParameter(i, j, p, 0.0, "Set to zero as default");
-                m->SetParameter(j, i, p, 0.0, "Set to zero as default");
-            }
+            for (int p = 0; p < panes; ++p) both(p, 0.0, "Set to zero as default");
             return;
         }
-        for (int p = 1; p < panes; ++p) {
-            const char* text = p == 3 ? "Set To One by Default" : "Set To Zero by Default";
-            m->SetParameter(i, j, p, neutral(p), text);
-            m->SetParameter(j, i, p, neutral(p), text);
-        }
-        const double k = EstimatePair(i, j);
-        m->SetParameter(i, j, 0, k, methodText_);
-        m->SetParameter(j, i, 0, k, methodText_);
+        for (int p = 1; p < panes; ++p)
+            both(p, neutral(p), p == 3 ? "Set To One by Default" : "Set To Zero by Default");
+        both(0, EstimatePair(i, j), methodText_);
     });
 }
 

@@ -182,13 +182,7 @@ double* CubicAlpha::CalculateVectorDT()
     }
     const double T = n > 0 ? owner_->GetTemperature() : 0.0;
     const int32_t counter = owner_ != nullptr ? owner_->GetTemperatureCounter() : 0;
-    const auto current = [&] { return derivativesValid_ && derivativesT_ == T && derivativesCounter_ == counter; };
-    const auto keep = [&] {
-        derivativesT_ = T;
-        derivativesCounter_ = counter;
-        derivativesValid_ = n > 0;
-    };
-    if (!current() && family_.ZudkevitchJoffe()) {
+    if (!(derivativesValid_ && derivativesT_ == T && derivativesCounter_ == counter) && family_.ZudkevitchJoffe()) {
         // Central differences: the fitted branch, the blend and the generalised
         // form meet with kinks at 423.15 and 473.15 K.
         const double h = kNumericStep * T;
@@ -197,9 +191,11 @@ double* CubicAlpha::CalculateVectorDT()
             dT_[static_cast<size_t>(i)] = (hi - lo) / (2.0 * h);
             dT2_[static_cast<size_t>(i)] = (hi - 2.0 * mid + lo) / (h * h);
         }
-        keep();
+        derivativesT_ = T;
+        derivativesCounter_ = counter;
+        derivativesValid_ = n > 0;
     }
-    if (!current()) {
+    if (!(derivativesValid_ && derivativesT_ == T && derivativesCounter_ == counter)) {
         const bool soave = family_.SoaveSlope();
         for (int i = 0; i < n; ++i) {
             const double Tc = owner_->CompoundDoubleValue(i, tcRow_);
@@ -234,7 +230,9 @@ double* CubicAlpha::CalculateVectorDT()
             dT_[static_cast<size_t>(i)] = d1;
             dT2_[static_cast<size_t>(i)] = d2;
         }
-        keep();
+        derivativesT_ = T;
+        derivativesCounter_ = counter;
+        derivativesValid_ = n > 0;
     }
     if (!extraResults_.empty() && extraResults_[0]) extraResults_[0]->data = dT2_.empty() ? nullptr : dT2_.data();
     return dT_.empty() ? nullptr : dT_.data();

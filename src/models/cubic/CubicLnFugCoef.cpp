@@ -85,7 +85,7 @@ bool ExponentLnPhiRootTerms(double Zv, double a, double b, double T, double P, E
 // ln phi_i of the exponent rule before its limit, summed over the compounds
 // j of [from, to) whose fraction x(j) is above the tiny one.
 template <class Fraction>
-double ExponentLnPhiOf(const ExponentLnPhiRoot& t, const tov::CubicPairReader& pairs, double invT, double lnT,
+[[gnu::always_inline]] inline double ExponentLnPhiOf(const ExponentLnPhiRoot& t, const tov::CubicPairReader& pairs, double invT, double lnT,
                        int i, int from, int to, Fraction x, const double* bRow, const double* cRow, const double* al)
 {
     double S = 0.0, Ai = 0.0;
@@ -106,15 +106,16 @@ struct HuronVidalLnPhiRoot {
         : Z(Zv),
           L(std::log((Zv + (1.0 + std::sqrt(2.0)) * B) / (Zv + (1.0 - std::sqrt(2.0)) * B))),
           G(std::log(Zv - B)),
-          RT(tov::kCubicR * T)
+          RT(tov::kCubicR * T),
+          k(tov::HuronVidalK())
     {
     }
     // ln phi_i before its limit: co-volume bi, sqrt(a_i) ci, ln gamma_i lng.
     double operator()(double b, double bi, double ci, double lng) const
     {
-        return bi / b * (Z - 1.0) - G - (ci * ci / (bi * RT) + tov::HuronVidalK() * lng) * L / std::sqrt(8.0);
+        return bi / b * (Z - 1.0) - G - (ci * ci / (bi * RT) + k * lng) * L / std::sqrt(8.0);
     }
-    double Z, L, G, RT;
+    double Z, L, G, RT, k;
 };
 
 }  // namespace

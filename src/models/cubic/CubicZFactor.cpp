@@ -354,19 +354,6 @@ inline void HuronVidalSums(int n, const double* x, const double* sqrtAc, const d
     bmix = bm;
 }
 
-// Pair (i, j) of the exponent rule at fractions xi and xj: its weight
-// x_i^e_ij x_j^e_ji, with its attraction and co-volume terms added to a and bm.
-inline double AddExponentPair(const tov::CubicPairReader& pairs, const double* g, int n, int i, int j, double xi,
-                              double xj, const double* sqrtAc, const double* sqrtAlpha, const double* b, double& a,
-                              double& bm)
-{
-    const double w =
-        tov::CompositionPower(xi, pairs.Pane(3, i, j, 1.0)) * tov::CompositionPower(xj, pairs.Pane(3, j, i, 1.0));
-    a += w * g[static_cast<size_t>(i) * n + j] * sqrtAc[i] * sqrtAc[j] * sqrtAlpha[i] * sqrtAlpha[j];
-    bm += xi * xj * 0.5 * (b[i] + b[j]) * (1.0 - pairs.Pane(4, i, j, 0.0));
-    return w;
-}
-
 }  // namespace
 
 CubicZFactor::Mixture CubicZFactor::ComputeMixture(int set)
@@ -530,19 +517,23 @@ bool CubicZFactor::EvaluatePureCompound(int i, double P, int phaseType, PureComp
     out.bmix = b[i];
     const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
     CubicZWork work = roots_;
-    if (family_.exponentMixing || family_.excessGibbsClass != nullptr) {
-        const double one = 1.0;
+    if (family_.exponentMixing) {
+        // ComputeExponentMixture's pair (i, i), the only one whose fractions
+        // are both above 0.
+        const tov::CubicPairReader pairs(matrix_, n);
+        const double* g = PairFactors(n);
+        const double w = tov::CompositionPower(1.0, pairs.Pane(3, i, i, 1.0)) *
+                         tov::CompositionPower(1.0, pairs.Pane(3, i, i, 1.0));
         out.s = 0.0;
-        out.amix = out.bmix = 0.0;
-        if (family_.exponentMixing) {
-            // The pair (i, i), the only one whose fractions are both above 0.
-            AddExponentPair(tov::CubicPairReader(matrix_, n), PairFactors(n), n, i, i, 1.0, 1.0, c, al, b, out.amix,
-                            out.bmix);
-        } else if (pureExcess_->PureLnGamma(i, out.s)) {
-            HuronVidalSums(1, &one, c + i, al + i, b + i, &out.s, T, out.amix, out.bmix);
-        } else {
-            return false;
-        }
+        out.amix = w * g[static_cast<size_t>(i) * n + i] * c[i] * c[i] * al[i] * al[i];
+        out.bmix = 1.0 * 1.0 * 0.5 * (b[i] + b[i]) * (1.0 - pairs.Pane(4, i, i, 0.0));
+    } else if (family_.excessGibbsClass != nullptr) {
+        // ComputeHuronVidalMixture's sums with the one term each.
+        const double one = 1.0;
+        if (!pureExcess_->PureLnGamma(i, out.s)) return false;
+        HuronVidalSums(1, &one, c + i, al + i, b + i, &out.s, T, out.amix, out.bmix);
+    }
+    if (family_.exponentMixing || family_.excessGibbsClass != nullptr) {
         StarTerms(out.amix, out.bmix, RTS, P, out.A, out.B);
         out.Z = SolveCubicZFactor(phaseType, mode, out.A, out.B, out.amix, out.bmix, T, work);
         return true;
@@ -589,15 +580,21 @@ CubicZFactor::Mixture CubicZFactor::ComputeExponentMixture(int n, const double* 
     constexpr double kTiny = 1e-38;
     const double* g = PairFactors(n);
     const tov::CubicPairReader pairs(matrix_, n);
+    double a = 0.0, bm = 0.0;
     for (int i = 0; i < n; ++i) {
         sqrtAlpha_[i] = sqrtAlpha[i];
         for (int j = 0; j < n; ++j) {
             double& w = weights_[static_cast<size_t>(i) * n + j];
             w = 0.0;
-            if (x[i] > kTiny && x[j] > kTiny)
-                w = AddExponentPair(pairs, g, n, i, j, x[i], x[j], sqrtAc, sqrtAlpha, b, m.amix, m.bmix);
+            if (!(x[i] > kTiny) || !(x[j] > kTiny)) continue;
+            w = tov::CompositionPower(x[i], pairs.Pane(3, i, j, 1.0)) *
+                tov::CompositionPower(x[j], pairs.Pane(3, j, i, 1.0));
+            a += w * g[static_cast<size_t>(i) * n + j] * sqrtAc[i] * sqrtAc[j] * sqrtAlpha[i] * sqrtAlpha[j];
+            bm += x[i] * x[j] * 0.5 * (b[i] + b[j]) * (1.0 - pairs.Pane(4, i, j, 0.0));
         }
     }
+    m.amix = a;
+    m.bmix = bm;
     // Not scaled by the composition sum: a and b are already quadratic in x.
     StarTerms(m.amix, m.bmix, tov::kCubicR * owner_->GetTemperature(), owner_->GetPressure(), m.A, m.B);
     return m;

@@ -301,51 +301,38 @@ double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, co
     const CubicPairReader pairs(matrix, n);
     const bool upper = triangle && pairWeights == nullptr && pairs.UpperTriangleOnly();
     double sum1 = 0.0, sum2 = 0.0;
-    if (upper) {
-        // The pane rows read directly, cells as stored (the family's pair
-        // estimates leave none unset): this sweep runs at every new state.
-        const auto cell = [](const double* row, int j) { return row[j]; };
-        for (int i = 0; i < n; ++i) {
-            const double ci = x[i] * sqrtAc[i];
-            if (dai != nullptr) dai[i] = 2.0 * sqrtAc[i] * sqrtAc[i] * s[i] * s1[i];
-            if (ci == 0.0) continue;
-            const double* r0 = pairs.PaneRow(0, i);
-            const double* r1 = pairs.PaneRow(1, i);
-            const double* r2 = pairs.PaneRow(2, i);
-            for (int j = i; j < n; ++j) {
-                const double k1 = cell(r1, j), k2 = cell(r2, j);
-                const double k = cell(r0, j) + k1 * invT + k2 * lnT;
-                const double dk = k2 * invT - k1 * invT * invT;
-                const double q = ci * x[j] * sqrtAc[j] * (j != i ? 2.0 : 1.0);
-                const double ss = s[i] * s[j];
-                const double ds = s1[i] * s[j] + s[i] * s1[j];
-                sum1 += q * ((1.0 - k) * ds - dk * ss);
-                if (d2a != nullptr) {
-                    const double d2k = 2.0 * k1 * invT * invT * invT - k2 * invT * invT;
-                    const double d2s = s2[i] * s[j] + 2.0 * s1[i] * s1[j] + s[i] * s2[j];
-                    sum2 += q * ((1.0 - k) * d2s - 2.0 * dk * ds - d2k * ss);
-                }
-            }
+    // Pair (i, j) with weight q and its k_ij and slopes.
+    const auto add = [&](int i, int j, double q, double k, double dk, double d2k) {
+        const double ss = s[i] * s[j];
+        const double ds = s1[i] * s[j] + s[i] * s1[j];
+        sum1 += q * ((1.0 - k) * ds - dk * ss);
+        if (d2a != nullptr) {
+            const double d2s = s2[i] * s[j] + 2.0 * s1[i] * s1[j] + s[i] * s2[j];
+            sum2 += q * ((1.0 - k) * d2s - 2.0 * dk * ds - d2k * ss);
         }
-        if (d2a != nullptr) *d2a = sum2;
-        return sum1;
-    }
+    };
     for (int i = 0; i < n; ++i) {
         const double ci = (pairWeights != nullptr ? 1.0 : x[i]) * sqrtAc[i];
         if (dai != nullptr) dai[i] = 2.0 * sqrtAc[i] * sqrtAc[i] * s[i] * s1[i];
         if (ci == 0.0) continue;
+        if (upper) {
+            // The pane rows read directly, cells as stored (the family's pair
+            // estimates leave none unset): this sweep runs at every new state.
+            const double* r0 = pairs.PaneRow(0, i);
+            const double* r1 = pairs.PaneRow(1, i);
+            const double* r2 = pairs.PaneRow(2, i);
+            for (int j = i; j < n; ++j) {
+                const double k1 = r1[j], k2 = r2[j];
+                add(i, j, ci * x[j] * sqrtAc[j] * (j != i ? 2.0 : 1.0), r0[j] + k1 * invT + k2 * lnT,
+                    k2 * invT - k1 * invT * invT, 2.0 * k1 * invT * invT * invT - k2 * invT * invT);
+            }
+            continue;
+        }
         for (int j = 0; j < n; ++j) {
-            double k, dk, d2k;
+            double k, dk, d2k = 0.0;
             pairs.Evaluate(i, j, invT, lnT, k, dk, d2a != nullptr ? &d2k : nullptr);
             const double w = pairWeights != nullptr ? pairWeights[static_cast<size_t>(i) * n + j] : x[j];
-            const double q = ci * w * sqrtAc[j];
-            const double ss = s[i] * s[j];
-            const double ds = s1[i] * s[j] + s[i] * s1[j];
-            sum1 += q * ((1.0 - k) * ds - dk * ss);
-            if (d2a != nullptr) {
-                const double d2s = s2[i] * s[j] + 2.0 * s1[i] * s1[j] + s[i] * s2[j];
-                sum2 += q * ((1.0 - k) * d2s - 2.0 * dk * ds - d2k * ss);
-            }
+            add(i, j, ci * w * sqrtAc[j], k, dk, d2k);
         }
     }
     if (d2a != nullptr) *d2a = sum2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <span>
 #include <utility>
 
@@ -43,6 +44,13 @@ bool ThroughPureCompounds(TOVPropertyPackage& p, int n, std::vector<double>& sav
         unit[static_cast<size_t>(i)] = 0.0;
     }
     return true;
+}
+
+// Each row sized to the package's compound count and zeroed.
+void SizeToCompounds(const TOVPropertyPackage* p, std::initializer_list<std::vector<double>*> rows)
+{
+    const size_t n = static_cast<size_t>(p != nullptr ? std::max(p->GetCompoundCount(), 0) : 0);
+    for (std::vector<double>* row : rows) row->assign(n, 0.0);
 }
 
 }  // namespace
@@ -329,13 +337,7 @@ void CubicLnActCoef::Bind()
     bound_ = 1;
 }
 
-void CubicLnActCoef::Resize()
-{
-    const size_t n = static_cast<size_t>(package_ != nullptr ? std::max(package_->GetCompoundCount(), 0) : 0);
-    saved_.assign(n, 0.0);
-    mixture_.assign(n, 0.0);
-    unit_.assign(n, 0.0);
-}
+void CubicLnActCoef::Resize() { SizeToCompounds(package_, {&saved_, &mixture_, &unit_}); }
 
 void CubicLnActCoef::OnCompoundAdded(int index)
 {
@@ -399,12 +401,7 @@ void CubicLnStdStateFug::Bind()
     bound_ = 1;
 }
 
-void CubicLnStdStateFug::Resize()
-{
-    const size_t n = static_cast<size_t>(package_ != nullptr ? std::max(package_->GetCompoundCount(), 0) : 0);
-    saved_.assign(n, 0.0);
-    unit_.assign(n, 0.0);
-}
+void CubicLnStdStateFug::Resize() { SizeToCompounds(package_, {&saved_, &unit_}); }
 
 void CubicLnStdStateFug::OnCompoundAdded(int index)
 {

@@ -48,15 +48,74 @@ inline double QuadraticLnPhiOf(bool sumLast, const QuadraticLnPhiRoot& t, double
     return y * (t.Z - 1.0) - t.G + t.Q * (y - u) * t.L;
 }
 
-// The smooth clamp of ln phi with the family's fixed pair, else the process-wide one.
-struct QuadraticLnPhiLimit {
-    explicit QuadraticLnPhiLimit(const CubicFamilySpec& family)
+// The smooth clamp of ln phi: the process-wide one, or the quadratic rule's
+// with the family's fixed pair.
+struct LnPhiLimit {
+    LnPhiLimit() : e(tov::LnPhiClampThreshold()), f(tov::LnPhiClampLimit()) {}
+    explicit LnPhiLimit(const CubicFamilySpec& family)
         : e(family.lnPhiClampLimit > 0.0 ? family.lnPhiClampStart : tov::LnPhiClampThreshold()),
           f(family.lnPhiClampLimit > 0.0 ? family.lnPhiClampLimit : tov::LnPhiClampLimit())
     {
     }
     double operator()(double v) const { return std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f); }
     double e, f;
+};
+
+constexpr double kTinyExponentFraction = 1e-38;
+
+// The terms of the exponent rule's ln phi that the compounds of one root share.
+struct ExponentLnPhiRoot {
+    double RT, b, L1, L2, common, lnZ;
+};
+
+// False where the root has no ln phi.
+bool ExponentLnPhiRootTerms(double Zv, double a, double b, double T, double P, ExponentLnPhiRoot& t)
+{
+    t.RT = tov::kCubicR * T;
+    const double V = Zv * t.RT / P;
+    if (!(b > 0.0) || !(V > b) || !(Zv > 0.0)) return false;
+    t.b = b;
+    t.L1 = std::log((V - b) / V);
+    t.L2 = std::log((V + b) / V);
+    t.common = t.RT / (V - b) - a / (b * (V + b)) + a * t.L2 / (b * b);
+    t.lnZ = std::log(Zv);
+    return true;
+}
+
+// ln phi_i of the exponent rule before its limit, summed over the compounds
+// j of [from, to) whose fraction x(j) is above the tiny one.
+template <class Fraction>
+[[gnu::always_inline]] inline double ExponentLnPhiOf(const ExponentLnPhiRoot& t, const tov::CubicPairReader& pairs, double invT, double lnT,
+                       int i, int from, int to, Fraction x, const double* bRow, const double* cRow, const double* al)
+{
+    double S = 0.0, Ai = 0.0;
+    for (int j = from; j < to; ++j) {
+        if (!(x(j) > kTinyExponentFraction)) continue;
+        S += x(j) * 0.5 * (bRow[i] + bRow[j]) * (1.0 - pairs.Pane(4, i, j, 0.0));
+        const double eij = pairs.Pane(3, i, j, 1.0), eji = pairs.Pane(3, j, i, 1.0);
+        const double xi = tov::CompositionPower(x(i), eij);
+        Ai += tov::CompositionPower(x(j), eji) * (eij * xi / x(i) + xi * (2.0 - eij - eji)) *
+              (1.0 - pairs.K(i, j, invT, lnT)) * cRow[i] * cRow[j] * al[i] * al[j];
+    }
+    return ((2.0 * S - t.b) * t.common - t.RT * t.L1 - 2.0 * Ai * t.L2 / t.b) / t.RT - t.lnZ;
+}
+
+// The terms of the Huron-Vidal rule's ln phi that the compounds of one root share.
+struct HuronVidalLnPhiRoot {
+    HuronVidalLnPhiRoot(double Zv, double B, double T)
+        : Z(Zv),
+          L(std::log((Zv + (1.0 + std::sqrt(2.0)) * B) / (Zv + (1.0 - std::sqrt(2.0)) * B))),
+          G(std::log(Zv - B)),
+          RT(tov::kCubicR * T),
+          k(tov::HuronVidalK())
+    {
+    }
+    // ln phi_i before its limit: co-volume bi, sqrt(a_i) ci, ln gamma_i lng.
+    double operator()(double b, double bi, double ci, double lng) const
+    {
+        return bi / b * (Z - 1.0) - G - (ci * ci / (bi * RT) + k * lng) * L / std::sqrt(8.0);
+    }
+    double Z, L, G, RT, k;
 };
 
 }  // namespace
@@ -114,55 +173,31 @@ int CubicLnFugCoef::Invalidate()
     return TOVProperty::Invalidate();
 }
 
-void CubicLnFugCoef::EvaluateExponentRule(double* out, int n)
+void CubicLnFugCoef::EvaluateExponentRule(double* out, int n, double Zv)
 {
-    const double Zv = zFactor_->CalculateScalar();
-    SetPhaseIndex(zFactor_->GetPhaseIndex());
-    const double a = zFactor_->NamedValue(Z::kAMix);
-    const double b = zFactor_->NamedValue(Z::kBMix);
     const double* x = owner_->GetComposition();
     const double* al = alpha_ != nullptr ? alpha_->CalculateVector() : nullptr;
     const double* bRow = zFactor_->CoVolumes(n);
     const double* cRow = zFactor_->ConstantRow(Z::kSqrtAcRow, n);
     if (x == nullptr || al == nullptr || bRow == nullptr || cRow == nullptr) return;
-    const double T = owner_->GetTemperature();
-    const double RT = tov::kCubicR * T;
-    const double V = Zv * RT / owner_->GetPressure();
-    if (!(b > 0.0) || !(V > b) || !(Zv > 0.0)) {
+    ExponentLnPhiRoot t;
+    if (!ExponentLnPhiRootTerms(Zv, zFactor_->NamedValue(Z::kAMix), zFactor_->NamedValue(Z::kBMix),
+                                owner_->GetTemperature(), owner_->GetPressure(), t)) {
         std::fill_n(out, n, -12321.0);
         return;
     }
-    constexpr double kTiny = 1e-38;
     const tov::CubicPairReader pairs(zFactor_->GetMatrix(), n);
     const double invT = owner_->GetInverseTemperature(), lnT = owner_->GetLnTemperature();
-    const double L1 = std::log((V - b) / V), L2 = std::log((V + b) / V);
-    const double common = RT / (V - b) - a / (b * (V + b)) + a * L2 / (b * b);
-    const double lnZ = std::log(Zv);
-    const double e = tov::LnPhiClampThreshold();
-    const double f = tov::LnPhiClampLimit();
-    for (int i = 0; i < n; ++i) {
-        if (!(x[i] > kTiny)) {
-            out[i] = 0.0;
-            continue;
-        }
-        double S = 0.0, Ai = 0.0;
-        for (int j = 0; j < n; ++j) {
-            if (!(x[j] > kTiny)) continue;
-            S += x[j] * 0.5 * (bRow[i] + bRow[j]) * (1.0 - pairs.Pane(4, i, j, 0.0));
-            const double eij = pairs.Pane(3, i, j, 1.0), eji = pairs.Pane(3, j, i, 1.0);
-            const double xi = tov::CompositionPower(x[i], eij);
-            Ai += tov::CompositionPower(x[j], eji) * (eij * xi / x[i] + xi * (2.0 - eij - eji)) *
-                  (1.0 - pairs.K(i, j, invT, lnT)) * cRow[i] * cRow[j] * al[i] * al[j];
-        }
-        const double v = ((2.0 * S - b) * common - RT * L1 - 2.0 * Ai * L2 / b) / RT - lnZ;
-        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
-    }
+    const LnPhiLimit limit;
+    const auto fraction = [x](int j) { return x[j]; };
+    for (int i = 0; i < n; ++i)
+        out[i] = x[i] > kTinyExponentFraction
+                     ? limit(ExponentLnPhiOf(t, pairs, invT, lnT, i, 0, n, fraction, bRow, cRow, al))
+                     : 0.0;
 }
 
-void CubicLnFugCoef::EvaluatePredictiveRule(double* out, int n)
+void CubicLnFugCoef::EvaluatePredictiveRule(double* out, int n, double Zv)
 {
-    const double Zv = zFactor_->CalculateScalar();
-    SetPhaseIndex(zFactor_->GetPhaseIndex());
     std::fill_n(out, n, -12321.0);
     const double b = zFactor_->NamedValue(Z::kBMix);
     const double B = zFactor_->NamedValue(Z::kBStar);
@@ -174,69 +209,44 @@ void CubicLnFugCoef::EvaluatePredictiveRule(double* out, int n)
     if (bi == nullptr || ai == nullptr || lnGamma == nullptr) return;
     const double RT = tov::kCubicR * owner_->GetTemperature();
     const double L1 = std::log(Zv - B), L2 = std::log((Zv + B) / Zv);
-    const double e = tov::LnPhiClampThreshold();
-    const double f = tov::LnPhiClampLimit();
+    const LnPhiLimit limit;
     constexpr double kMinusInverseQ1 = 1.546479439555851;
     for (int i = 0; i < n; ++i) {
         const double r = bi[i] / b;
-        const double v =
-            r * (Zv - 1.0) - L1 - L2 * (ai[i] / (bi[i] * RT) - kMinusInverseQ1 * (lnGamma[i] - std::log(r) + r - 1.0));
-        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
+        out[i] = limit(r * (Zv - 1.0) - L1 -
+                       L2 * (ai[i] / (bi[i] * RT) - kMinusInverseQ1 * (lnGamma[i] - std::log(r) + r - 1.0)));
     }
 }
 
-void CubicLnFugCoef::EvaluateHuronVidalRule(double* out, int n)
+void CubicLnFugCoef::EvaluateHuronVidalRule(double* out, int n, double Zv)
 {
-    const double Zv = zFactor_->CalculateScalar();
-    SetPhaseIndex(zFactor_->GetPhaseIndex());
-    const double b = zFactor_->NamedValue(Z::kBMix);
-    const double B = zFactor_->NamedValue(Z::kBStar);
     // "smix" holds ln gamma of the excess Gibbs term under this rule.
     const double* lng = zFactor_->NamedData(Z::kSMix);
     const double* g = zFactor_->NamedData(Z::kSqrtAlpha);
     if (lng == nullptr || g == nullptr) return;
-    const double sqrt2 = std::sqrt(2.0), sqrt8 = std::sqrt(8.0);
-    const double L = std::log((Zv + (1.0 + sqrt2) * B) / (Zv + (1.0 - sqrt2) * B));
-    const double G = std::log(Zv - B);
-    const double RT = tov::kCubicR * owner_->GetTemperature();
-    const double k = tov::HuronVidalK();
-    const double e = tov::LnPhiClampThreshold();
-    const double f = tov::LnPhiClampLimit();
-    for (int i = 0; i < n; ++i) {
-        const double bi = owner_->CompoundDoubleValue(i, bRow_);
-        const double ci = owner_->CompoundDoubleValue(i, sqrtAcRow_) * g[i];
-        const double v = bi / b * (Zv - 1.0) - G - (ci * ci / (bi * RT) + k * lng[i]) * L / sqrt8;
-        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
-    }
+    const double b = zFactor_->NamedValue(Z::kBMix);
+    const HuronVidalLnPhiRoot t(Zv, zFactor_->NamedValue(Z::kBStar), owner_->GetTemperature());
+    const LnPhiLimit limit;
+    for (int i = 0; i < n; ++i)
+        out[i] = limit(t(b, owner_->CompoundDoubleValue(i, bRow_), owner_->CompoundDoubleValue(i, sqrtAcRow_) * g[i],
+                         lng[i]));
 }
 
 void CubicLnFugCoef::Evaluate(double* out, int n)
 {
-    if (family_.excessGibbsClass != nullptr) {
-        EvaluateHuronVidalRule(out, n);
-        return;
-    }
-    if (family_.exponentMixing) {
-        EvaluateExponentRule(out, n);
-        return;
-    }
-    if (family_.predictiveMixing) {
-        EvaluatePredictiveRule(out, n);
-        return;
-    }
     const double Zv = zFactor_->CalculateScalar();
     SetPhaseIndex(zFactor_->GetPhaseIndex());
-    const double amix = zFactor_->NamedValue(Z::kAMix);
-    const double bmix = zFactor_->NamedValue(Z::kBMix);
-    const double A = zFactor_->NamedValue(Z::kAStar);
-    const double B = zFactor_->NamedValue(Z::kBStar);
+    if (family_.excessGibbsClass != nullptr) return EvaluateHuronVidalRule(out, n, Zv);
+    if (family_.exponentMixing) return EvaluateExponentRule(out, n, Zv);
+    if (family_.predictiveMixing) return EvaluatePredictiveRule(out, n, Zv);
     const double* s = zFactor_->NamedData(Z::kSMix);
     const double* al = zFactor_->NamedData(Z::kSqrtAlpha);
     const double* bRow = zFactor_->CoVolumes(n);
     const double* cRow = zFactor_->ConstantRow(Z::kSqrtAcRow, n);
     if (s == nullptr || al == nullptr || bRow == nullptr || cRow == nullptr) return;
-    QuadraticRuleLnPhi(out, n, Zv, amix, bmix, A, B, s, al, bRow, cRow, zFactor_->RootRecord(),
-                       owner_->GetCompositionSum());
+    QuadraticRuleLnPhi(out, n, Zv, zFactor_->NamedValue(Z::kAMix), zFactor_->NamedValue(Z::kBMix),
+                       zFactor_->NamedValue(Z::kAStar), zFactor_->NamedValue(Z::kBStar), s, al, bRow, cRow,
+                       zFactor_->RootRecord(), owner_->GetCompositionSum());
 }
 
 void CubicLnFugCoef::QuadraticRuleLnPhi(double* out, int n, double Zv, double amix, double bmix, double A, double B,
@@ -250,7 +260,7 @@ void CubicLnFugCoef::QuadraticRuleLnPhi(double* out, int n, double Zv, double am
         return;
     }
     const double S = family_.unscaledStar ? 1.0 : compositionSum;
-    const QuadraticLnPhiLimit limit(family_);
+    const LnPhiLimit limit(family_);
     // One loop per order of the sum's terms: the test stays out of the loop
     // that every ln phi of the flash runs.
     const auto fill = [&](auto sumLast) {
@@ -350,16 +360,13 @@ bool CubicLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
     Z::PureCompound p;
     if (!PureCompoundState(owner_, zFactor_, i, phaseType, p)) return false;
     const double Zv = p.Z;
-    const double e = tov::LnPhiClampThreshold();
     if (family_.exponentMixing) {
         // EvaluateExponentRule's terms with the pair (i, i) alone.
         const double* al = alpha_ != nullptr ? alpha_->CalculateVector() : nullptr;
         const double* cRow = zFactor_->ConstantRow(Z::kSqrtAcRow, i + 1);
         if (al == nullptr || cRow == nullptr) return false;
-        const double a = p.amix, b = p.bmix;
-        const double RT = tov::kCubicR * owner_->GetTemperature();
-        const double V = Zv * RT / owner_->GetPressure();
-        if (!(b > 0.0) || !(V > b) || !(Zv > 0.0)) {
+        ExponentLnPhiRoot t;
+        if (!ExponentLnPhiRootTerms(Zv, p.amix, p.bmix, owner_->GetTemperature(), owner_->GetPressure(), t)) {
             lnPhi = -12321.0;
             return true;
         }
@@ -367,28 +374,15 @@ bool CubicLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
         const double* bRow = zFactor_->CoVolumes(n);
         if (bRow == nullptr) return false;
         const tov::CubicPairReader pairs(zFactor_->GetMatrix(), n);
-        const double L1 = std::log((V - b) / V), L2 = std::log((V + b) / V);
-        const double common = RT / (V - b) - a / (b * (V + b)) + a * L2 / (b * b);
-        const double S = 1.0 * 0.5 * (bRow[i] + bRow[i]) * (1.0 - pairs.Pane(4, i, i, 0.0));
-        const double eii = pairs.Pane(3, i, i, 1.0);
-        const double xi = tov::CompositionPower(1.0, eii);
-        const double Ai = tov::CompositionPower(1.0, eii) * (eii * xi / 1.0 + xi * (2.0 - eii - eii)) *
-                          (1.0 - pairs.K(i, i, owner_->GetInverseTemperature(), owner_->GetLnTemperature())) *
-                          cRow[i] * cRow[i] * al[i] * al[i];
-        const double v = ((2.0 * S - b) * common - RT * L1 - 2.0 * Ai * L2 / b) / RT - std::log(Zv);
-        lnPhi = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, tov::LnPhiClampLimit());
+        lnPhi = LnPhiLimit()(ExponentLnPhiOf(t, pairs, owner_->GetInverseTemperature(), owner_->GetLnTemperature(), i,
+                                             i, i + 1, [](int) { return 1.0; }, bRow, cRow, al));
         return true;
     }
     if (family_.excessGibbsClass != nullptr) {
         // EvaluateHuronVidalRule's terms.
-        const double sqrt2 = std::sqrt(2.0), sqrt8 = std::sqrt(8.0);
-        const double L = std::log((Zv + (1.0 + sqrt2) * p.B) / (Zv + (1.0 - sqrt2) * p.B));
-        const double G = std::log(Zv - p.B);
-        const double RT = tov::kCubicR * owner_->GetTemperature();
-        const double bi = owner_->CompoundDoubleValue(i, bRow_);
-        const double ci = owner_->CompoundDoubleValue(i, sqrtAcRow_) * p.sqrtAlpha;
-        const double v = bi / p.bmix * (Zv - 1.0) - G - (ci * ci / (bi * RT) + tov::HuronVidalK() * p.s) * L / sqrt8;
-        lnPhi = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, tov::LnPhiClampLimit());
+        const HuronVidalLnPhiRoot t(Zv, p.B, owner_->GetTemperature());
+        lnPhi = LnPhiLimit()(t(p.bmix, owner_->CompoundDoubleValue(i, bRow_),
+                               owner_->CompoundDoubleValue(i, sqrtAcRow_) * p.sqrtAlpha, p.s));
         return true;
     }
     QuadraticLnPhiRoot t;
@@ -398,7 +392,7 @@ bool CubicLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
     }
     // Evaluate's terms with a composition sum of 1.
     const double v = QuadraticLnPhiOf(family_.lnPhiSumLast, t, 1.0, p.amix, p.bmix, p.bmix, p.sqrtAc, p.sqrtAlpha, p.s);
-    lnPhi = QuadraticLnPhiLimit(family_)(v);
+    lnPhi = LnPhiLimit(family_)(v);
     return true;
 }
 
@@ -528,18 +522,16 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
         const bool wantT = dTOut != nullptr || dZdTOut != nullptr;
         StatePairDerivativeTerms(n, x, c, al, wantT, wantT || wantN,
                                  wantN || pressureTermOut != nullptr, daTdT, pairs);
-    } else if (family_.lnPhiPairSlopeSums && alpha_ != nullptr && (dTOut != nullptr || dZdTOut != nullptr)) {
-        const double* alT = alpha_->CalculateVector();
-        const double* dal = alpha_->CalculateVectorDT();
-        if (alT == nullptr || dal == nullptr) return;
-        daTdT = tov::CubicDAMixDT(n, x, c, alT, dal, kij_, owner_->GetTemperature(), dadT_.data());
     } else if ((dTOut != nullptr || dZdTOut != nullptr) && alpha_ != nullptr) {
         // dZ/dT needs da/dT as the ln phi slopes do.
-        const double* alT = derivativeAlpha_.empty() ? al : alpha_->CalculateVector();
+        const bool pairSums = family_.lnPhiPairSlopeSums;
+        const double* alT = derivativeAlpha_.empty() && !pairSums ? al : alpha_->CalculateVector();
         const double* dal = alpha_->CalculateVectorDT();
         if (alT == nullptr || dal == nullptr) return;
-        daTdT = tov::CubicMixtureADerivatives(n, x, c, alT, dal, nullptr, kij_, owner_->GetInverseTemperature(),
-                                              owner_->GetLnTemperature(), nullptr, dadT_.data());
+        daTdT = pairSums ? tov::CubicDAMixDT(n, x, c, alT, dal, kij_, owner_->GetTemperature(), dadT_.data())
+                         : tov::CubicMixtureADerivatives(n, x, c, alT, dal, nullptr, kij_,
+                                                         owner_->GetInverseTemperature(), owner_->GetLnTemperature(),
+                                                         nullptr, dadT_.data());
     } else {
         std::fill(dadT_.begin(), dadT_.end(), 0.0);
     }
@@ -625,16 +617,7 @@ namespace tov {
 CubicFugacityOutputs MakeCubicFugacityOutputs(double* dP, double* dT, double** dN, double* lnPhi, int* phase,
                                               double* dZdT, double* dZdP, double* dZdN)
 {
-    CubicFugacityOutputs outputs;
-    outputs.dP = dP;
-    outputs.dT = dT;
-    outputs.dN = dN;
-    outputs.lnPhi = lnPhi;
-    outputs.phase = phase;
-    outputs.dZdT = dZdT;
-    outputs.dZdP = dZdP;
-    outputs.dZdN = dZdN;
-    return outputs;
+    return CubicFugacityOutputs{dP, dT, dN, lnPhi, phase, dZdT, dZdP, dZdN};
 }
 
 void SetFugacityDerivativeState(TOVPropertyPackage& package, const double* composition, double T, double P,

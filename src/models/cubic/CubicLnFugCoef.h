@@ -179,9 +179,10 @@ private:
     void StatePairDerivativeTerms(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha, bool wantT,
                                   bool wantPairs, bool wantComposition, double& daTdT,
                                   tov::CubicStatePairTerms& pairs);
-    void EvaluateExponentRule(double* out, int n);
-    void EvaluatePredictiveRule(double* out, int n);
-    void EvaluateHuronVidalRule(double* out, int n);
+    // Evaluate's values of the other rules at the Z factor's root Zv.
+    void EvaluateExponentRule(double* out, int n, double Zv);
+    void EvaluatePredictiveRule(double* out, int n, double Zv);
+    void EvaluateHuronVidalRule(double* out, int n, double Zv);
     // The derivatives of a rule whose composition terms the (T, P) kernel
     // does not take: the family ln f's (T, V) entry at the Z factor's
     // volume, converted to (T, P).

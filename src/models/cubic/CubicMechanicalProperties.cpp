@@ -63,22 +63,10 @@ void CubicMechanicalProperties::ResizeWork()
     workCount_ = n;
 }
 
-void CubicMechanicalProperties::OnCompoundAdded(int)
-{
-    ResizeWork();
-    Invalidate();
-}
-void CubicMechanicalProperties::OnCompoundDeleted(int)
-{
-    ResizeWork();
-    Invalidate();
-}
+void CubicMechanicalProperties::OnCompoundAdded(int) { CubicMechanicalProperties::OnCompoundsExchanged(0, 0); }
+void CubicMechanicalProperties::OnCompoundDeleted(int) { CubicMechanicalProperties::OnCompoundsExchanged(0, 0); }
+void CubicMechanicalProperties::OnCompoundMoved(int, int) { CubicMechanicalProperties::OnCompoundsExchanged(0, 0); }
 void CubicMechanicalProperties::OnCompoundsExchanged(int, int)
-{
-    ResizeWork();
-    Invalidate();
-}
-void CubicMechanicalProperties::OnCompoundMoved(int, int)
 {
     ResizeWork();
     Invalidate();
@@ -116,14 +104,11 @@ double CubicMechanicalProperties::AMixWithTDerivative(double T, double& dadT)
             double k, dk;
             pairs.Evaluate(i, j, invT, lnT, k, dk);
             const double term = w[i] * w[j] * ((1.0 - k) * (g1[i] * g[j] + g[i] * g1[j]) - dk * g[i] * g[j]);
-            if (symmetric && j != i) {
-                r[i] += (1.0 - k) * d[j];
-                r[j] += (1.0 - k) * d[i];
-                da += 2.0 * term;
-            } else {
-                r[i] += (1.0 - k) * d[j];
-                da += term;
-            }
+            r[i] += (1.0 - k) * d[j];
+            // Each pair once: its mirror's row sum and term too.
+            const bool mirrored = symmetric && j != i;
+            if (mirrored) r[j] += (1.0 - k) * d[i];
+            da += mirrored ? 2.0 * term : term;
         }
     }
     for (int i = 0; i < n; ++i) a += d[i] * r[i];

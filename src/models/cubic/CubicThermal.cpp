@@ -13,7 +13,7 @@
 static_assert(CubicThermal::kNamedResultCount == kCubicThermalResultCount);
 
 CubicThermal::CubicThermal(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family)
+    : CubicThermal(package, name, family, std::string())
 {
 }
 

@@ -11,7 +11,7 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 CubicVolume::CubicVolume(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family), zClass_(family.ClassName("ZFactor"))
+    : CubicVolume(package, name, family, family.ClassName("ZFactor"))
 {
 }
 
@@ -51,7 +51,7 @@ double CubicVolume::CalculateScalar()
 }
 
 CubicZReader::CubicZReader(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family), zClass_(family.ClassName("ZFactor"))
+    : CubicZReader(package, name, family, family.ClassName("ZFactor"))
 {
 }
 

@@ -181,31 +181,25 @@ void CubicZFactor::FillDefaultPairs()
         for (int p = 0; p < panes; ++p) m->SetParameter(i, i, p, neutral(p), "Main Diagonal");
     };
     ForEachMissingPair(*m, n, diagonal, [&](int i, int j) {
+        // Pane p of the pair and of its mirror.
+        const auto both = [&](int p, double v, const std::string& text) {
+            m->SetParameter(i, j, p, v, text);
+            m->SetParameter(j, i, p, v, text);
+        };
         if (panes == 0) return;
         if (family_.pairDefaults == CubicPairDefaults::kFamilyEstimate && family_.pairEstimate != nullptr) {
             double k[3] = {0.0, 0.0, 0.0};
             family_.pairEstimate(*this, i, j, k, methodText_);
-            for (int p = 0; p < panes; ++p) {
-                m->SetParameter(i, j, p, k[p], methodText_);
-                m->SetParameter(j, i, p, k[p], methodText_);
-            }
+            for (int p = 0; p < panes; ++p) both(p, k[p], methodText_);
             return;
         }
         if (!estimate) {
-            for (int p = 0; p < panes; ++p) {
-                m->SetParameter(i, j, p, 0.0, "Set to zero as default");
-                m->SetParameter(j, i, p, 0.0, "Set to zero as default");
-            }
+            for (int p = 0; p < panes; ++p) both(p, 0.0, "Set to zero as default");
             return;
         }
-        for (int p = 1; p < panes; ++p) {
-            const char* text = p == 3 ? "Set To One by Default" : "Set To Zero by Default";
-            m->SetParameter(i, j, p, neutral(p), text);
-            m->SetParameter(j, i, p, neutral(p), text);
-        }
-        const double k = EstimatePair(i, j);
-        m->SetParameter(i, j, 0, k, methodText_);
-        m->SetParameter(j, i, 0, k, methodText_);
+        for (int p = 1; p < panes; ++p)
+            both(p, neutral(p), p == 3 ? "Set To One by Default" : "Set To Zero by Default");
+        both(0, EstimatePair(i, j), methodText_);
     });
 }
 
@@ -337,6 +331,29 @@ void QuadraticMixTerms(int n, const double* x, const double* c, const double* al
     return a;
 }
 
+// A* and B* of amix and bmix at pressure P, RTS being R T times the
+// composition scale.
+inline void StarTerms(double amix, double bmix, double RTS, double P, double& A, double& B)
+{
+    A = amix * P / (RTS * RTS);
+    B = bmix * P / RTS;
+}
+
+// amix and bmix of the Huron-Vidal rule over n compounds with ln gamma lng.
+inline void HuronVidalSums(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha, const double* b,
+                           const double* lng, double T, double& amix, double& bmix)
+{
+    double bm = 0.0, s1 = 0.0, s2 = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double ai = sqrtAc[i] * sqrtAlpha[i] * sqrtAc[i] * sqrtAlpha[i];
+        bm += x[i] * b[i];
+        s1 += x[i] * ai / b[i];
+        s2 += x[i] * lng[i];
+    }
+    amix = bm * (s1 + tov::HuronVidalK() * tov::kCubicR * T * s2);
+    bmix = bm;
+}
+
 }  // namespace
 
 CubicZFactor::Mixture CubicZFactor::ComputeMixture(int set)
@@ -377,14 +394,11 @@ CubicZFactor::Mixture CubicZFactor::FinishMixture(int n, const double* x, double
                                                   double compositionSum)
 {
     Mixture m;
-    double bm = 0.0;
     if (b != nullptr)
-        for (int i = 0; i < n; ++i) bm += x[i] * b[i];
+        for (int i = 0; i < n; ++i) m.bmix += x[i] * b[i];
     m.amix = a;
-    m.bmix = bm;
     const double RTS = tov::kCubicR * (family_.unscaledStar ? 1.0 : compositionSum) * owner_->GetTemperature();
-    m.A = m.amix * owner_->GetPressure() / (RTS * RTS);
-    m.B = m.bmix * owner_->GetPressure() / RTS;
+    StarTerms(m.amix, m.bmix, RTS, owner_->GetPressure(), m.A, m.B);
     return m;
 }
 
@@ -451,19 +465,9 @@ CubicZFactor::Mixture CubicZFactor::ComputeHuronVidalMixture(int n, const double
     if (lng == nullptr || b == nullptr) return m;
     std::copy_n(sqrtAlpha, n, sqrtAlpha_.data());
     std::copy_n(lng, n, s_.data());
-    double bm = 0.0, s1 = 0.0, s2 = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double ai = sqrtAc[i] * sqrtAlpha[i] * sqrtAc[i] * sqrtAlpha[i];
-        bm += x[i] * b[i];
-        s1 += x[i] * ai / b[i];
-        s2 += x[i] * lng[i];
-    }
     const double T = owner_->GetTemperature();
-    m.amix = bm * (s1 + tov::HuronVidalK() * tov::kCubicR * T * s2);
-    m.bmix = bm;
-    const double RTS = tov::kCubicR * owner_->GetCompositionSum() * T;
-    m.A = m.amix * owner_->GetPressure() / (RTS * RTS);
-    m.B = m.bmix * owner_->GetPressure() / RTS;
+    HuronVidalSums(n, x, sqrtAc, sqrtAlpha, b, lng, T, m.amix, m.bmix);
+    StarTerms(m.amix, m.bmix, tov::kCubicR * owner_->GetCompositionSum() * T, owner_->GetPressure(), m.A, m.B);
     return m;
 }
 
@@ -499,15 +503,14 @@ bool CubicZFactor::EvaluatePureCompound(int i, double P, int phaseType, PureComp
         finiteCounter_ = owner_->GetTemperatureCounter();
     }
     if (!termsFinite_) return false;
-    // The quadratic sums at x = e_i keep one term each: d_i = c_i alpha_i,
-    // s_i = (1 - k_ii) d_i, amix = d_i s_i, bmix = b_i.
+    // The mixture's sums at x = e_i keep one term each: d_i = c_i alpha_i,
+    // s_i = (1 - k_ii) d_i, amix = d_i s_i, bmix = b_i under the quadratic rule.
+    const double RTS = tov::kCubicR * 1.0 * T;
     const auto mix = [&](double oneMinusK) {
         const double d = c[i] * al[i];
         out.s = oneMinusK * d;
         out.amix = d * out.s;
-        const double RTS = tov::kCubicR * 1.0 * T;
-        out.A = out.amix * P / (RTS * RTS);
-        out.B = out.bmix * P / RTS;
+        StarTerms(out.amix, out.bmix, RTS, P, out.A, out.B);
     };
     out.sqrtAc = c[i];
     out.sqrtAlpha = al[i];
@@ -524,22 +527,14 @@ bool CubicZFactor::EvaluatePureCompound(int i, double P, int phaseType, PureComp
         out.s = 0.0;
         out.amix = w * g[static_cast<size_t>(i) * n + i] * c[i] * c[i] * al[i] * al[i];
         out.bmix = 1.0 * 1.0 * 0.5 * (b[i] + b[i]) * (1.0 - pairs.Pane(4, i, i, 0.0));
-        const double RT = tov::kCubicR * T;
-        out.A = out.amix * P / (RT * RT);
-        out.B = out.bmix * P / RT;
-        out.Z = SolveCubicZFactor(phaseType, mode, out.A, out.B, out.amix, out.bmix, T, work);
-        return true;
-    }
-    if (family_.excessGibbsClass != nullptr) {
+    } else if (family_.excessGibbsClass != nullptr) {
         // ComputeHuronVidalMixture's sums with the one term each.
-        double lng = 0.0;
-        if (!pureExcess_->PureLnGamma(i, lng)) return false;
-        const double ai = c[i] * al[i] * c[i] * al[i];
-        out.s = lng;
-        out.amix = b[i] * (ai / b[i] + tov::HuronVidalK() * tov::kCubicR * T * lng);
-        const double RTS = tov::kCubicR * 1.0 * T;
-        out.A = out.amix * P / (RTS * RTS);
-        out.B = out.bmix * P / RTS;
+        const double one = 1.0;
+        if (!pureExcess_->PureLnGamma(i, out.s)) return false;
+        HuronVidalSums(1, &one, c + i, al + i, b + i, &out.s, T, out.amix, out.bmix);
+    }
+    if (family_.exponentMixing || family_.excessGibbsClass != nullptr) {
+        StarTerms(out.amix, out.bmix, RTS, P, out.A, out.B);
         out.Z = SolveCubicZFactor(phaseType, mode, out.A, out.B, out.amix, out.bmix, T, work);
         return true;
     }
@@ -601,9 +596,7 @@ CubicZFactor::Mixture CubicZFactor::ComputeExponentMixture(int n, const double* 
     m.amix = a;
     m.bmix = bm;
     // Not scaled by the composition sum: a and b are already quadratic in x.
-    const double RT = tov::kCubicR * owner_->GetTemperature();
-    m.A = a * owner_->GetPressure() / (RT * RT);
-    m.B = bm * owner_->GetPressure() / RT;
+    StarTerms(m.amix, m.bmix, tov::kCubicR * owner_->GetTemperature(), owner_->GetPressure(), m.A, m.B);
     return m;
 }
 
@@ -615,9 +608,7 @@ CubicZFactor::Mixture CubicZFactor::ComputePredictiveMixture()
     m.bmix = coVolume_->CalculateScalar();
     if (m.amix == -12321.0) return m;
     // As stored: the predictive a and b take the composition unnormalised.
-    const double RT = tov::kCubicR * owner_->GetTemperature();
-    m.A = m.amix * owner_->GetPressure() / (RT * RT);
-    m.B = m.bmix * owner_->GetPressure() / RT;
+    StarTerms(m.amix, m.bmix, tov::kCubicR * owner_->GetTemperature(), owner_->GetPressure(), m.A, m.B);
     return m;
 }
 

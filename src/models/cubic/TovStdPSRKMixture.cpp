@@ -61,19 +61,9 @@ void TovStdPSRKa::OnCompoundAdded(int index)
     Invalidate();
 }
 
-void TovStdPSRKa::OnCompoundDeleted(int)
-{
-    RebuildCompoundList();
-    Invalidate();
-}
-
+void TovStdPSRKa::OnCompoundDeleted(int) { TovStdPSRKa::OnCompoundsExchanged(0, 0); }
+void TovStdPSRKa::OnCompoundMoved(int, int) { TovStdPSRKa::OnCompoundsExchanged(0, 0); }
 void TovStdPSRKa::OnCompoundsExchanged(int, int)
-{
-    RebuildCompoundList();
-    Invalidate();
-}
-
-void TovStdPSRKa::OnCompoundMoved(int, int)
 {
     RebuildCompoundList();
     Invalidate();

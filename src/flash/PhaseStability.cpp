@@ -1442,9 +1442,16 @@ double PhaseStability::SteppedSeedDistance(int type, double* y)
     double* lnW = seedLnPhi_.data() + n_;
     double distance = SeedDistance(type, y, nullptr, lnW, std::numeric_limits<double>::infinity(), lnW_.data());
     if (distance < -kResultUndercutTolerance) return distance;
+    // A distance not its own (a reacting model, no root of the type there)
+    // leaves every ln W far below 0: that step is no composition.
+    bool heads = false;
     double sumW = 0.0;
-    for (int i = 0; i < n_; ++i) sumW += y[i] > 0.0 ? std::exp(lnW[i]) : 0.0;
-    if (!(sumW > 0.0)) return distance;
+    for (int i = 0; i < n_; ++i) {
+        if (!(y[i] > 0.0)) continue;
+        heads = heads || lnW[i] > -kMaxSeedLnW;
+        sumW += std::exp(lnW[i]);
+    }
+    if (!heads || !(sumW > 0.0)) return distance;
     for (int i = 0; i < n_; ++i) {
         y[i] = y[i] > 0.0 ? std::exp(lnW[i]) / sumW : 0.0;
         lnW_[i] = y[i] > 0.0 ? lnW[i] - std::log(sumW) : 0.0;
@@ -1498,10 +1505,14 @@ bool PhaseStability::RunLiquidsAsVapour(Variant variant, int& status)
     // lie below every phase of the liquid model (a glycol-water phase beside
     // an H2S-toluene liquid and a water liquid at 71 MPa) where no trial
     // reaches it: the ideal-gas trial is rich in the light gases, the average
-    // phase is skipped for such models, the pure-compound trials are liquids.
-    // A present liquid's composition as a vapour heads there; only where it
-    // lies below the plane, so that the common flash pays one evaluation per
-    // liquid.
+    // phase is skipped for inconsistent models, the pure-compound trials are
+    // liquids. A present liquid's composition as a vapour heads there; only
+    // where it or its first step lies below the plane, so that the flash
+    // pays two evaluations per liquid. Not only where the ln phi chain is
+    // other than primary: the sour package's is primary, its vapour a cubic
+    // and its liquid an activity model. Where one model serves both, the
+    // vapour root at a liquid on the plane is that liquid's own (distance 0,
+    // its step back on it) or one above it.
     if (referenceType_ != kLiquid) return false;
     const FlashPhase* vapour = fluid_->PresentPhase(FlashFluid::kVapour);
     if (vapour != nullptr && vapour->Fraction() > 0.0) return false;

@@ -213,13 +213,13 @@ protected:
     // Against a liquid beside a vapour alone: the vapour's composition as a liquid
     // trial, where it lies below the plane or its first step heads there.
     bool RunVapourAsLiquid(Variant variant, int& status);
-    // Where the vapour is a model of its own and no vapour is present: each
-    // present liquid's composition as a vapour trial, where it lies below the
-    // plane.
+    // Against a liquid where no vapour is present: each present liquid's
+    // composition as a vapour trial, where it or its first step lies below
+    // the plane.
     bool RunLiquidsAsVapour(Variant variant, int& status);
     // The trial y (its ln y in lnW_) as the type: its distance, or where that
-    // lies not below the plane, its first substitution step's, which then
-    // replaces it.
+    // lies not below the plane and is its own, its first substitution step's,
+    // which then replaces it.
     double SteppedSeedDistance(int type, double* y);
     // Iterates one guess; returns the final status and whether iterations ran out.
     int Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW);

@@ -1437,6 +1437,28 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     return againstLiquid && eqmPresent_ == 2 && RunVapourAsLiquid(variant, status);
 }
 
+double PhaseStability::SteppedSeedDistance(int type, double* y)
+{
+    double* lnW = seedLnPhi_.data() + n_;
+    double distance = SeedDistance(type, y, nullptr, lnW, std::numeric_limits<double>::infinity(), lnW_.data());
+    if (distance < -kResultUndercutTolerance) return distance;
+    // A distance not its own (a reacting model, no root of the type there)
+    // leaves every ln W far below 0: that step is no composition.
+    bool heads = false;
+    double sumW = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        if (!(y[i] > 0.0)) continue;
+        heads = heads || lnW[i] > -kMaxSeedLnW;
+        sumW += std::exp(lnW[i]);
+    }
+    if (!heads || !(sumW > 0.0)) return distance;
+    for (int i = 0; i < n_; ++i) {
+        y[i] = y[i] > 0.0 ? std::exp(lnW[i]) / sumW : 0.0;
+        lnW_[i] = y[i] > 0.0 ? lnW[i] - std::log(sumW) : 0.0;
+    }
+    return SeedDistance(type, y, nullptr, nullptr, 0.0, lnW_.data());
+}
+
 bool PhaseStability::RunVapourAsLiquid(Variant variant, int& status)
 {
     // A light liquid of several compounds the flags skip (carbon dioxide,
@@ -1470,22 +1492,56 @@ bool PhaseStability::RunVapourAsLiquid(Variant variant, int& status)
     }
     // Its first step heads below the plane where the sum of W does not
     // tell (0.97 there): the stepped composition's own distance decides.
-    double* lnW = seedLnPhi_.data() + n_;
-    double distance = LiquidSeedDistance(y, nullptr, lnW, std::numeric_limits<double>::infinity(), lnW_.data());
-    if (!(distance < -kResultUndercutTolerance)) {
-        double sumW = 0.0;
-        for (int i = 0; i < n_; ++i) sumW += y[i] > 0.0 ? std::exp(lnW[i]) : 0.0;
-        if (!(sumW > 0.0)) return false;
-        for (int i = 0; i < n_; ++i) {
-            y[i] = y[i] > 0.0 ? std::exp(lnW[i]) / sumW : 0.0;
-            lnW_[i] = y[i] > 0.0 ? lnW[i] - std::log(sumW) : 0.0;
-        }
-        distance = LiquidSeedDistance(y, nullptr, nullptr, 0.0, lnW_.data());
-    }
+    const double distance = SteppedSeedDistance(kLiquid, y);
     if (Debug()) LogDebug(tov::CFormat("Init from the vapour as a liquid, distance/RT = %g", distance));
     if (!(distance < -kResultUndercutTolerance)) return false;
     SetTrialType(kLiquid);
     return RunGuess(variant, -1, 3, status);
+}
+
+bool PhaseStability::RunLiquidsAsVapour(Variant variant, int& status)
+{
+    // A dense root of a vapour model of its own at a heavy composition can
+    // lie below every phase of the liquid model (a glycol-water phase beside
+    // an H2S-toluene liquid and a water liquid at 71 MPa) where no trial
+    // reaches it: the ideal-gas trial is rich in the light gases, the average
+    // phase is skipped for inconsistent models, the pure-compound trials are
+    // liquids. A present liquid's composition as a vapour heads there; only
+    // where it or its first step lies below the plane, so that the flash
+    // pays two evaluations per liquid. Not only where the ln phi chain is
+    // other than primary: the sour package's is primary, its vapour a cubic
+    // and its liquid an activity model. Where one model serves both, the
+    // vapour root at a liquid on the plane is that liquid's own (distance 0,
+    // its step back on it) or one above it.
+    if (referenceType_ != kLiquid) return false;
+    const FlashPhase* vapour = fluid_->PresentPhase(FlashFluid::kVapour);
+    if (vapour != nullptr && vapour->Fraction() > 0.0) return false;
+    double* y = trial_->CompositionData();
+    const int last = LastEqmSlot(*fluid_);
+    for (int s = FlashFluid::kFirstLiquid; s <= last; ++s) {
+        const FlashPhase* liquid = fluid_->PresentPhase(s);
+        if (liquid == nullptr || !(liquid->Fraction() > 0.0) || liquid->CompoundCount() != n_) continue;
+        const double* x = liquid->CompositionData();
+        double sum = 0.0;
+        for (int i = 0; i < n_; ++i) {
+            y[i] = Present(i) && x[i] > 0.0 ? x[i] : 0.0;
+            sum += y[i];
+        }
+        if (!(sum > 0.0)) continue;
+        for (int i = 0; i < n_; ++i) {
+            y[i] /= sum;
+            lnW_[i] = y[i] > 0.0 ? std::log(y[i]) : 0.0;
+        }
+        // The liquid itself lies on the plane, so that the vapour root there
+        // lies above it (2.1 RT in that case) and its first step heads below
+        // (0.08 RT): the stepped composition's own distance decides.
+        const double distance = SteppedSeedDistance(kVapour, y);
+        if (Debug()) LogDebug(tov::CFormat("Init from the liquid as a vapour, distance/RT = %g", distance));
+        if (!(distance < -kResultUndercutTolerance)) continue;
+        SetTrialType(kVapour);
+        if (RunGuess(variant, -1, 2, status)) return true;
+    }
+    return false;
 }
 
 const NearPureTrials* PhaseStability::TrialsOf(const double* z, int n, double P, double T, int selector) const
@@ -1508,8 +1564,21 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
         const bool reacting = package != nullptr && package->IsReactingSystem();
         bool accepted = false;
         status = kUndetermined;
+        // Where every liquid slot is taken, a liquid trial's phase finds no
+        // slot while a vapour-model phase does: the liquids as vapours come
+        // before the pure-compound guesses there. A cold DEA-CO2-benzene
+        // liquid beside a CO2-benzene-water one: pure water is found first,
+        // replaces a liquid and leaves the flash at -2, while a dense phase of
+        // the vapour model beside pure water lies 2.7 G/RT below.
+        const bool liquidsFirst = variant == Variant::kFull && liquidCount_ >= fluid.LiquidSlotCount();
+        bool liquidsAsVapourRun = false;
         for (int m = 0; m <= n_ + 3 && !accepted; ++m) {
             const int number = spec != nullptr ? spec->GuessAt(m) : m;
+            if (liquidsFirst && !liquidsAsVapourRun && number >= StabTestSpec::kFirstPureGuess) {
+                liquidsAsVapourRun = true;
+                accepted = RunLiquidsAsVapour(variant, status);
+                if (accepted) break;
+            }
             if (InitialGuess(number)) accepted = RunGuess(variant, m, number, status);
         }
 
@@ -1534,6 +1603,9 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
                 }
             }
         }
+        if (status != kStatusUnstable && variant == Variant::kFull && !liquidsAsVapourRun &&
+            RunLiquidsAsVapour(variant, status))
+            status = kStatusUnstable;
         if (status != kStatusUnstable && variant == Variant::kFull && !reacting &&
             RunNearPureTrials(variant, status))
             status = kStatusUnstable;
@@ -1594,6 +1666,12 @@ double PhaseStability::TangentPlaneDistance(const double* y, int phaseType, int 
 double PhaseStability::LiquidSeedDistance(const double* y, double* sumW, double* lnW, double lnWBelow,
                                           const double* lnY)
 {
+    return SeedDistance(kLiquid, y, sumW, lnW, lnWBelow, lnY);
+}
+
+double PhaseStability::SeedDistance(int type, const double* y, double* sumW, double* lnW, double lnWBelow,
+                                    const double* lnY)
+{
     if (sumW != nullptr) *sumW = 0.0;
     // Where the distance is not its own, its step heads nowhere.
     auto nowhere = [&] {
@@ -1603,9 +1681,9 @@ double PhaseStability::LiquidSeedDistance(const double* y, double* sumW, double*
     const bool plain = y != nullptr && n_ >= 1 && package != nullptr && !package->IsReactingSystem();
     if (!plain) {
         nowhere();
-        return TangentPlaneDistance(y, kLiquid, referenceSelector_, P_, T_);
+        return TangentPlaneDistance(y, type, referenceSelector_, P_, T_);
     }
-    const double* lnPhi = TrialLnPhiOfType(kLiquid, referenceSelector_, y, seedLnPhi_);
+    const double* lnPhi = TrialLnPhiOfType(type, referenceSelector_, y, seedLnPhi_);
     if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n_)) {
         nowhere();
         return 0.0;

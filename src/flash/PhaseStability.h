@@ -125,6 +125,8 @@ public:
     // holds ln y_i of each y_i above 0.
     double LiquidSeedDistance(const double* y, double* sumW = nullptr, double* lnW = nullptr,
                               double lnWBelow = 0.0, const double* lnY = nullptr);
+    // The same of y as the type.
+    double SeedDistance(int type, const double* y, double* sumW, double* lnW, double lnWBelow, const double* lnY);
     // ln phi of y as the type at the test's state: by the model's one-type
     // solve into own where it has one, bit for bit the package's values
     // without its memory of them; else the package's vector.
@@ -211,6 +213,14 @@ protected:
     // Against a liquid beside a vapour alone: the vapour's composition as a liquid
     // trial, where it lies below the plane or its first step heads there.
     bool RunVapourAsLiquid(Variant variant, int& status);
+    // Against a liquid where no vapour is present: each present liquid's
+    // composition as a vapour trial, where it or its first step lies below
+    // the plane.
+    bool RunLiquidsAsVapour(Variant variant, int& status);
+    // The trial y (its ln y in lnW_) as the type: its distance, or where that
+    // lies not below the plane and is its own, its first substitution step's,
+    // which then replaces it.
+    double SteppedSeedDistance(int type, double* y);
     // Iterates one guess; returns the final status and whether iterations ran out.
     int Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW);
     void KeepCoverage(Variant variant, bool prepared, int status);

@@ -186,7 +186,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen", "Carbon Dioxide", "Triethylene Glycol", "Potassium Carbonate"},
                   {0.46592313342948949, 0.092996333389452193, 0.32877518461099148, 0.11230534857006691},
                   353.83707960990392,
-                  2.8288041023267327}),
+                  2.8288041023267327},
+        // A dense phase of the vapour model (CO2, benzene and DEA) beside
+        // pure water, G/RT -41.94: as listed pure water was found first
+        // beside two liquids, found no slot, and the flash answered -2 on
+        // the two liquids at -39.23.
+        OrderCase{"DenseVapourModelPhaseBesideWater",
+                  "GraysonStreed",
+                  {"Carbon Dioxide", "Benzene", "Water", "Diethanolamine"},
+                  {0.44750322603306436, 0.093716322631778523, 0.25223772316932846, 0.20654272816582855},
+                  122.38007529919861,
+                  131.60453640064034}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -589,6 +589,36 @@ INSTANTIATE_TEST_SUITE_P(ColdButanolLiquid, UnreactedSplitMissed, testing::Value
 INSTANTIATE_TEST_SUITE_P(ColdButanolLiquid, EnergyFlashReturn, testing::ValuesIn(kButanolOffColdVapour),
                          ReturnCaseName);
 
+// A dense glycol-water phase of the sour package's vapour model (its
+// Peng-Robinson root, 4 % of the feed) beside an H2S-toluene liquid and a
+// water liquid at 71 MPa: no trial reached it (the vapour trial starts from
+// the ideal gas, the liquid trials are liquids), so that the PT flash
+// answered the two liquids, G/RT 4.16955, where the three phases lie at
+// 4.16787, and the PS flash at the PT result's S of 406.6 K met it at
+// 407.5 K on the three. The bound lies between the two.
+class VapourModelPhaseMissed : public EnergyFlashReturn {};
+
+TEST_P(VapourModelPhaseMissed, PtFlashAnswersTheDenseVapourModelPhase)
+{
+    std::array<double, 3> pt{};
+    ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
+    EXPECT_GT(pt[0], 0.0);
+}
+
+const ReturnCase kDenseGlycolWaterVapour[] = {
+    {"GlycolWaterBesideSourLiquidsAtSeventyOneMegapascals",
+     "Sour",
+     {"Hydrogen Sulfide", "Carbon Monoxide", "Ethylene Glycol", "Water", "Toluene"},
+     {0.196799, 0.0313707, 0.0762546, 0.468204, 0.227372},
+     407.53593788643371,
+     71359.2,
+     4.1685},
+};
+INSTANTIATE_TEST_SUITE_P(SourWaterAndGlycol, VapourModelPhaseMissed, testing::ValuesIn(kDenseGlycolWaterVapour),
+                         ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(SourWaterAndGlycol, EnergyFlashReturn, testing::ValuesIn(kDenseGlycolWaterVapour),
+                         ReturnCaseName);
+
 // Liquids whose enthalpy lacked a term their ln f has, or carried one it has
 // not: the PH flash met the PT result's H at another temperature.
 const ReturnCase kEnthalpyOfOwnLnFugacity[] = {

@@ -177,7 +177,7 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
     FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     feed->SetPressure(P_);
     feed->SetTemperature(T_);
-    double after = kNotSetValue, distance = kNotSetValue, phaseVapour = 0.0;
+    double after = kNotSetValue, distance = kNotSetValue, ptVapour = 0.0;
     int ptCode = kFlashFailed;
     try {
         ptCode = ptHelper_->Flash(fluid, 0);
@@ -185,7 +185,7 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
         if (ptCode == kFlashOk || ptCode == kFlashUnstableAtPhaseLimit) {
             after = FluidGibbs();
             if (planeKept && ptCode == kFlashOk) distance = LowestPlaneDistance();
-            phaseVapour = fluid.Phase(FlashFluid::kVapour)->Fraction();
+            ptVapour = fluid.Phase(FlashFluid::kVapour)->Fraction();
         }
     } catch (...) {
         after = kNotSetValue;
@@ -204,7 +204,7 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
     // flash makes, whose stability test starts no liquid from a light gas
     // and whose arrangement makes a gas the vapour. The PT helper's vapour
     // there is the start that makes the PS answer the PT's state.
-    if (gasAsLiquid && ptCode == kFlashOk && phaseVapour > 0.0) return PTVerdict::kGasAsLiquid;
+    if (gasAsLiquid && ptCode == kFlashOk && ptVapour > 0.0) return PTVerdict::kGasAsLiquid;
     if (ptCode == kFlashUnstableAtPhaseLimit) {
         // The helper's split lower still: a start the restart can reach.
         // The same split (or a higher one, whose instability says nothing

@@ -78,6 +78,8 @@ int FlashPS::Flash(FlashFluid& fluid, int initFromInput)
             break;
         }
         if (verdict == PTVerdict::kNone) break;
+        if (verdict == PTVerdict::kGasAsLiquid && debug_)
+            Logger::Write("The result holds a gas as a liquid where the PT flash has a vapour", logger_, kLogDebug);
         if (restart == kMostRestarts) {
             errorMessage_ += ": the split found is no equilibrium at its temperature";
             code = kFlashFailed;
@@ -166,6 +168,7 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
     const double before = FluidGibbs();
     if (before == kNotSetValue) return PTVerdict::kNone;
     const bool planeKept = KeepResultPlane();
+    const bool gasAsLiquid = GasInLiquidSlot();
     const int slots = fluid.PhaseCount();
     while (static_cast<int>(kept_.size()) < slots) kept_.push_back(std::make_unique<FlashPhase>());
     for (int slot = 0; slot < slots; ++slot)
@@ -174,7 +177,7 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
     FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     feed->SetPressure(P_);
     feed->SetTemperature(T_);
-    double after = kNotSetValue, distance = kNotSetValue;
+    double after = kNotSetValue, distance = kNotSetValue, ptVapour = 0.0;
     int ptCode = kFlashFailed;
     try {
         ptCode = ptHelper_->Flash(fluid, 0);
@@ -182,6 +185,7 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
         if (ptCode == kFlashOk || ptCode == kFlashUnstableAtPhaseLimit) {
             after = FluidGibbs();
             if (planeKept && ptCode == kFlashOk) distance = LowestPlaneDistance();
+            ptVapour = fluid.Phase(FlashFluid::kVapour)->Fraction();
         }
     } catch (...) {
         after = kNotSetValue;
@@ -195,6 +199,12 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
                           std::to_string(ptCode) + "), its lowest phase against the result's plane " + Num(distance),
                       logger_, kLogDebug);
     if (after == kNotSetValue) return PTVerdict::kNone;
+    // Where the liquid is another model than the vapour, the liquid model may
+    // give a gas a lower Gibbs energy than the vapour model: a state no PT
+    // flash makes, whose stability test starts no liquid from a light gas
+    // and whose arrangement makes a gas the vapour. The PT helper's vapour
+    // there is the start that makes the PS answer the PT's state.
+    if (gasAsLiquid && ptCode == kFlashOk && ptVapour > 0.0) return PTVerdict::kGasAsLiquid;
     if (ptCode == kFlashUnstableAtPhaseLimit) {
         // The helper's split lower still: a start the restart can reach.
         // The same split (or a higher one, whose instability says nothing
@@ -209,6 +219,19 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
     // near-critical pair).
     const bool lacksPhase = distance != kNotSetValue && distance < -kResultUndercutTolerance;
     return after < before - kGibbsMargin || (lacksPhase && after < before) ? PTVerdict::kLowerGibbs : PTVerdict::kNone;
+}
+
+bool FlashPS::GasInLiquidSlot()
+{
+    FlashFluid& fluid = *fluid_;
+    const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+    if (vapour == nullptr || vapour->Fraction() > 0.0 || !pkgAccess_->LnFugCoefIsPrimary()) return false;
+    PhaseBookkeeper& keeper = Bookkeeper();
+    const int m = std::min(fluid.myEqmVLPhases, fluid.PhaseCount() - FlashFluid::kVapour);
+    const int lighter = keeper.LighterOfTwoLiquidLikePhases(fluid, m, -1);
+    if (lighter <= 0) return false;
+    FlashPhase& gas = *fluid.Phase(lighter + FlashFluid::kVapour);
+    return keeper.HasVapourRoot(gas) && !keeper.VapourModelKeepsGibbs(gas);
 }
 
 void FlashPS::JoinAddedPhase()

@@ -76,9 +76,14 @@ private:
     // What the PT helper at the result's (P, T) finds: phases of lower Gibbs
     // energy (the result is no equilibrium at its own T), or the result
     // itself with a further phase that would undercut it where every slot is
-    // in use. The fluid is given back as the flash left it.
-    enum class PTVerdict { kNone, kLowerGibbs, kUnstableAtPhaseLimit };
+    // in use, or a vapour where the result holds the gas as a liquid (see
+    // GasInLiquidSlot). The fluid is given back as the flash left it.
+    enum class PTVerdict { kNone, kLowerGibbs, kUnstableAtPhaseLimit, kGasAsLiquid };
     PTVerdict PTAtResult();
+    // The result leaves the vapour slot empty and holds, in a liquid slot, the
+    // lighter of two phases that the arrangement would make the vapour but for
+    // the liquid model's ln phi differing from the vapour model's.
+    bool GasInLiquidSlot();
     // Sum over the present fluid phases of beta x (ln x + ln phi), per RT;
     // kNotSetValue where a phase has no ln phi or a solid is present.
     double FluidGibbs();

@@ -1094,4 +1094,42 @@ TEST_P(SplitAtEquilibrium, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { Expe
 INSTANTIATE_TEST_SUITE_P(LnFugacityGaps, SplitAtEquilibrium, testing::ValuesIn(kSplitShortOfEquilibrium),
                          ReturnCaseName);
 
+// A light gas (CO and N2, H2 and N2) beside a liquid of a package whose
+// liquid is another model than its vapour: grown in a liquid slot after the
+// PS iteration collapsed the feed into one phase, the liquid model gave it
+// 0.04 and 0.03 RT less than the vapour model, a state the PT flash never
+// makes (no liquid starts from a light gas, and a gas is its vapour). The
+// PS flash met S on it 1.59 and 0.37 K below the PT temperature, where the
+// PT flash answered the vapour and an S 1.6 and 0.28 kJ/kmol/K off.
+const ReturnCase kGasAsLiquid[] = {
+    {"CarbonMonoxideNitrogenOverGlycolEthanol",
+     "Urea40",
+     {"Carbon Monoxide", "Nitrogen", "Triethylene Glycol", "Ethanol"},
+     {0.147775, 0.20024, 0.31948, 0.332504},
+     154.252,
+     875.216},
+    {"HydrogenNitrogenOverAlkanesAtEightyEightMegapascals",
+     "Urea40",
+     {"Hydrogen", "Nitrogen", "n-Nonane", "Ethane", "n-Tridecane", "n-Hexane"},
+     {0.299721, 0.0721957, 0.218286, 0.16181, 0.0802919, 0.167696},
+     149.416,
+     87937.3},
+};
+using GasInALiquidSlot = EnergyFlashReturn;
+
+// Back at the PT temperature on the PT flash's phases, and the PT flash at
+// the temperature answered gives the S met.
+TEST_P(GasInALiquidSlot, PsFlashAnswersThePtStateAtItsTemperature)
+{
+    std::array<double, 3> back{};
+    ASSERT_NO_FATAL_FAILURE(ExpectReturn(kReturnPS, 1e-3, true, &back));
+    const double S = Bulk(kEntropyId, back), T = Temperature(back);
+    std::array<double, 3> there{};
+    ASSERT_EQ(Flash(kPT, T, GetParam().P, nullptr, there), 0) << "PT flash at " << T << " K: " << Message();
+    EXPECT_NEAR(Bulk(kEntropyId, there), S, 1e-6 * std::fabs(S)) << "PT flash at " << T << " K";
+}
+
+INSTANTIATE_TEST_SUITE_P(LiquidModelBelowVapourModel, GasInALiquidSlot, testing::ValuesIn(kGasAsLiquid),
+                         ReturnCaseName);
+
 }  // namespace

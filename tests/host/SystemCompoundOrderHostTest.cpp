@@ -196,7 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Carbon Dioxide", "Benzene", "Water", "Diethanolamine"},
                   {0.44750322603306436, 0.093716322631778523, 0.25223772316932846, 0.20654272816582855},
                   122.38007529919861,
-                  131.60453640064034}),
+                  131.60453640064034},
+        // Reversed, the flash lumped two liquids to make room for a
+        // liquid-like vapour and its backup then failed (-1).
+        OrderCase{"HydrogenAmmoniaSulfurAtFiftyNineMegapascals",
+                  "BWRS",
+                  {"Hydrogen", "Ethanol", "Ammonia", "Sulfur"},
+                  {0.3020761705021458, 0.20290242468851635, 0.26925569088591089, 0.22576571392342695},
+                  483.96550861378881,
+                  58897.185185825627}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -273,10 +273,17 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     // vapour slot must keep its ln f there. A liquid-like vapour lumped into
     // a liquid, for want of a slot, leaves the two phases off their split
     // (ln f gaps of 1e-3 between dense liquids): Newton's step converges them.
-    if (LnPhiChainPrimaryOrSecondary() && ArrangePhases(fluid, L_ + 1, code == kFlashOk) && code == kFlashOk) {
-        for (int j = 0; j < m_; ++j) fraction_[static_cast<size_t>(j)] = fluid.Phase(j + FlashFluid::kVapour)->Fraction();
-        BindPhaseTables();
-        PolishTwoPhases();
+    if (LnPhiChainPrimaryOrSecondary()) {
+        const bool lumped = ArrangePhases(fluid, L_ + 1, code == kFlashOk);
+        // A liquid the arrangement made the vapour leaves its slot empty
+        // ahead of a present liquid: no hole for the backup flash to fill.
+        const bool moved = code == kFlashOk && MoveLiquidsAhead();
+        if (code == kFlashOk && (lumped || moved)) {
+            for (int j = 0; j < m_; ++j)
+                fraction_[static_cast<size_t>(j)] = fluid.Phase(j + FlashFluid::kVapour)->Fraction();
+            BindPhaseTables();
+            if (lumped) PolishTwoPhases();
+        }
     }
 
     bool gapOnly = false;
@@ -713,8 +720,18 @@ int FlashPTn::PutBackSplit()
 
 int FlashPTn::PutBackSplitLiquidsAhead()
 {
+    fluid_->CopyFrom(*keptSplit_);
+    MoveLiquidsAhead();
+    for (int j = 0; j < np_; ++j)
+        fraction_[static_cast<size_t>(j)] = j < m_ ? fluid_->Phase(j + FlashFluid::kVapour)->Fraction() : 0.0;
+    BindPhaseTables();
+    return kFlashOk;
+}
+
+bool FlashPTn::MoveLiquidsAhead()
+{
     FlashFluid& fluid = *fluid_;
-    fluid.CopyFrom(*keptSplit_);
+    bool moved = false;
     const int last = std::min(fluid.PhaseCount() - 1, FlashFluid::kVapour + L_);
     int empty = -1;
     for (int slot = FlashFluid::kFirstLiquid; slot <= last; ++slot) {
@@ -729,11 +746,9 @@ int FlashPTn::PutBackSplitLiquidsAhead()
         if (fluid.myRefPhase == slot) fluid.myRefPhase = empty;
         else if (fluid.myRefPhase == empty) fluid.myRefPhase = slot;
         ++empty;
+        moved = true;
     }
-    for (int j = 0; j < np_; ++j)
-        fraction_[static_cast<size_t>(j)] = j < m_ ? fluid.Phase(j + FlashFluid::kVapour)->Fraction() : 0.0;
-    BindPhaseTables();
-    return kFlashOk;
+    return moved;
 }
 
 void FlashPTn::LumpEqualPhases()

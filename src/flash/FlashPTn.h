@@ -54,6 +54,9 @@ protected:
     // The kept split with its present liquids moved ahead of empty liquid
     // slots; answers 0.
     int PutBackSplitLiquidsAhead();
+    // Present liquids move ahead of empty liquid slots (phases only); true
+    // when one moved.
+    bool MoveLiquidsAhead();
     void ForceLiquidLiquid();
     int ReclassifyLiquidLikeVapour();
     bool IsBinaryMixture(const double* z) const;

@@ -204,7 +204,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen", "Ethanol", "Ammonia", "Sulfur"},
                   {0.3020761705021458, 0.20290242468851635, 0.26925569088591089, 0.22576571392342695},
                   483.96550861378881,
-                  58897.185185825627}),
+                  58897.185185825627},
+        // The arrangement made the first liquid the vapour, leaving its slot
+        // empty ahead of the second: that hole went to the backup flash,
+        // which answered -2 for the split the stability test had passed.
+        OrderCase{"LiquidMadeVapourAheadOfTheSecond",
+                  "RefineryAPR",
+                  {"Hydrogen Sulfide", "1-Propanol", "Sulfolane"},
+                  {0.45442843477226358, 0.25491311978643555, 0.29065844544130082},
+                  154.30611666964882,
+                  328.18711119905174}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -273,17 +273,10 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     // vapour slot must keep its ln f there. A liquid-like vapour lumped into
     // a liquid, for want of a slot, leaves the two phases off their split
     // (ln f gaps of 1e-3 between dense liquids): Newton's step converges them.
-    if (LnPhiChainPrimaryOrSecondary()) {
-        const bool lumped = ArrangePhases(fluid, L_ + 1, code == kFlashOk);
-        // A liquid the arrangement made the vapour leaves its slot empty
-        // ahead of a present liquid: no hole for the backup flash to fill.
-        const bool moved = code == kFlashOk && MoveLiquidsAhead();
-        if (code == kFlashOk && (lumped || moved)) {
-            for (int j = 0; j < m_; ++j)
-                fraction_[static_cast<size_t>(j)] = fluid.Phase(j + FlashFluid::kVapour)->Fraction();
-            BindPhaseTables();
-            if (lumped) PolishTwoPhases();
-        }
+    if (LnPhiChainPrimaryOrSecondary() && ArrangePhases(fluid, L_ + 1, code == kFlashOk) && code == kFlashOk) {
+        for (int j = 0; j < m_; ++j) fraction_[static_cast<size_t>(j)] = fluid.Phase(j + FlashFluid::kVapour)->Fraction();
+        BindPhaseTables();
+        PolishTwoPhases();
     }
 
     bool gapOnly = false;
@@ -302,9 +295,11 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
             if (debug_) Logger::Write("\n\n ***** Flash failed, try backup flash ****\n\n", logger_, kLogDebug);
             if (gapOnly) KeepSplit();
             code = RunBackup(*backup);
-            // The converged split the stability test passed stands when the
-            // backup fails: only its slots were out of order.
-            if (gapOnly && code < 0 && code != kFlashUnstableAtPhaseLimit) code = PutBackSplitLiquidsAhead();
+            // Where the backup answers otherwise than 0, the converged split
+            // whose only fault was its slots' order (a liquid made the vapour,
+            // a liquid left in the second slot) stands once its liquids move
+            // ahead and it passes the stability test as it now lies.
+            if (gapOnly && code != kFlashOk) code = PutBackSplitLiquidsAhead(code);
         }
     }
     if (code == kFlashIterationLimit) {
@@ -696,14 +691,14 @@ int FlashPTn::RunBackup(BasicFlashObject& backup)
     return code;
 }
 
-void FlashPTn::KeepSplit()
+void FlashPTn::KeepSplit() { Keep(keptSplit_, *fluid_); }
+
+void FlashPTn::Keep(std::unique_ptr<FlashFluid>& kept, const FlashFluid& fluid) const
 {
-    const FlashFluid& fluid = *fluid_;
-    if (!keptSplit_ || keptSplit_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
-        keptSplit_->OtherSlotCount() != fluid.OtherSlotCount() ||
-        keptSplit_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
-        keptSplit_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
-    keptSplit_->CopyFrom(fluid);
+    if (!kept || kept->LiquidSlotCount() != fluid.LiquidSlotCount() ||
+        kept->OtherSlotCount() != fluid.OtherSlotCount() || kept->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
+        kept = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
+    kept->CopyFrom(fluid);
 }
 
 int FlashPTn::PutBackSplit()
@@ -718,14 +713,31 @@ int FlashPTn::PutBackSplit()
     return kFlashUnstableAtPhaseLimit;
 }
 
-int FlashPTn::PutBackSplitLiquidsAhead()
+int FlashPTn::PutBackSplitLiquidsAhead(int backupCode)
 {
-    fluid_->CopyFrom(*keptSplit_);
+    FlashFluid& fluid = *fluid_;
+    Keep(keptBackup_, fluid);
+    const int mBackup = m_;
+    fluid.CopyFrom(*keptSplit_);
+    m_ = std::clamp(fluid.myEqmVLPhases, 1, std::min(np_, fluid.PhaseCount() - FlashFluid::kVapour));
     MoveLiquidsAhead();
     for (int j = 0; j < np_; ++j)
-        fraction_[static_cast<size_t>(j)] = j < m_ ? fluid_->Phase(j + FlashFluid::kVapour)->Fraction() : 0.0;
+        fraction_[static_cast<size_t>(j)] = j < m_ ? fluid.Phase(j + FlashFluid::kVapour)->Fraction() : 0.0;
     BindPhaseTables();
-    return kFlashOk;
+    returnCode_ = kFlashOk;
+    int replace = 0;
+    IsStableFluid(fluid, replace);
+    if (returnCode_ == kFlashOk && replace == 0) {
+        if (debug_) Logger::Write("The split before the backup stands, its liquids moved ahead", logger_, kLogDebug);
+        return kFlashOk;
+    }
+    fluid.CopyFrom(*keptBackup_);
+    m_ = mBackup;
+    for (int j = 0; j < np_; ++j)
+        fraction_[static_cast<size_t>(j)] = j < m_ ? fluid.Phase(j + FlashFluid::kVapour)->Fraction() : 0.0;
+    BindPhaseTables();
+    returnCode_ = backupCode;
+    return backupCode;
 }
 
 bool FlashPTn::MoveLiquidsAhead()

@@ -50,10 +50,12 @@ protected:
     // Keeps a copy of the fluid's split, and puts it back into the fluid
     // (with the fraction table); PutBackSplit answers the phase-limit code.
     void KeepSplit();
+    void Keep(std::unique_ptr<FlashFluid>& kept, const FlashFluid& fluid) const;
     int PutBackSplit();
     // The kept split with its present liquids moved ahead of empty liquid
-    // slots; answers 0.
-    int PutBackSplitLiquidsAhead();
+    // slots, where it passes the stability test: 0; else the fluid the
+    // backup left and its code.
+    int PutBackSplitLiquidsAhead(int backupCode);
     // Present liquids move ahead of empty liquid slots (phases only); true
     // when one moved.
     bool MoveLiquidsAhead();
@@ -97,6 +99,7 @@ protected:
     FlashMultiPhaseSplit split_;
     TwoPhaseNewton newton_;
     std::unique_ptr<FlashFluid> keptSplit_;
+    std::unique_ptr<FlashFluid> keptBackup_;
 };
 
 // Lumps the phases of equal composition (within 1e-5) and mass density

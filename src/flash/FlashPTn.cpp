@@ -701,14 +701,19 @@ void FlashPTn::Keep(std::unique_ptr<FlashFluid>& kept, const FlashFluid& fluid) 
     kept->CopyFrom(fluid);
 }
 
-int FlashPTn::PutBackSplit()
+void FlashPTn::AdoptFluidPhases()
 {
-    FlashFluid& fluid = *fluid_;
-    fluid.CopyFrom(*keptSplit_);
+    const FlashFluid& fluid = *fluid_;
     m_ = std::clamp(fluid.myEqmVLPhases, 1, std::min(np_, fluid.PhaseCount() - FlashFluid::kVapour));
     for (int j = 0; j < np_; ++j)
         fraction_[static_cast<size_t>(j)] = j < m_ ? fluid.Phase(j + FlashFluid::kVapour)->Fraction() : 0.0;
     BindPhaseTables();
+}
+
+int FlashPTn::PutBackSplit()
+{
+    fluid_->CopyFrom(*keptSplit_);
+    AdoptFluidPhases();
     if (debug_) Logger::Write("The split in the slots given is kept: a further liquid found no slot", logger_, kLogDebug);
     return kFlashUnstableAtPhaseLimit;
 }
@@ -717,13 +722,9 @@ int FlashPTn::PutBackSplitLiquidsAhead(int backupCode)
 {
     FlashFluid& fluid = *fluid_;
     Keep(keptBackup_, fluid);
-    const int mBackup = m_;
     fluid.CopyFrom(*keptSplit_);
-    m_ = std::clamp(fluid.myEqmVLPhases, 1, std::min(np_, fluid.PhaseCount() - FlashFluid::kVapour));
     MoveLiquidsAhead();
-    for (int j = 0; j < np_; ++j)
-        fraction_[static_cast<size_t>(j)] = j < m_ ? fluid.Phase(j + FlashFluid::kVapour)->Fraction() : 0.0;
-    BindPhaseTables();
+    AdoptFluidPhases();
     returnCode_ = kFlashOk;
     int replace = 0;
     IsStableFluid(fluid, replace);
@@ -732,18 +733,14 @@ int FlashPTn::PutBackSplitLiquidsAhead(int backupCode)
         return kFlashOk;
     }
     fluid.CopyFrom(*keptBackup_);
-    m_ = mBackup;
-    for (int j = 0; j < np_; ++j)
-        fraction_[static_cast<size_t>(j)] = j < m_ ? fluid.Phase(j + FlashFluid::kVapour)->Fraction() : 0.0;
-    BindPhaseTables();
+    AdoptFluidPhases();
     returnCode_ = backupCode;
     return backupCode;
 }
 
-bool FlashPTn::MoveLiquidsAhead()
+void FlashPTn::MoveLiquidsAhead()
 {
     FlashFluid& fluid = *fluid_;
-    bool moved = false;
     const int last = std::min(fluid.PhaseCount() - 1, FlashFluid::kVapour + L_);
     int empty = -1;
     for (int slot = FlashFluid::kFirstLiquid; slot <= last; ++slot) {
@@ -758,9 +755,7 @@ bool FlashPTn::MoveLiquidsAhead()
         if (fluid.myRefPhase == slot) fluid.myRefPhase = empty;
         else if (fluid.myRefPhase == empty) fluid.myRefPhase = slot;
         ++empty;
-        moved = true;
     }
-    return moved;
 }
 
 void FlashPTn::LumpEqualPhases()

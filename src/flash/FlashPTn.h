@@ -56,9 +56,10 @@ protected:
     // slots, where it passes the stability test: 0; else the fluid the
     // backup left and its code.
     int PutBackSplitLiquidsAhead(int backupCode);
-    // Present liquids move ahead of empty liquid slots (phases only); true
-    // when one moved.
-    bool MoveLiquidsAhead();
+    // Present liquids move ahead of empty liquid slots (phases only).
+    void MoveLiquidsAhead();
+    // The phase count and fraction table read from the fluid's phases.
+    void AdoptFluidPhases();
     void ForceLiquidLiquid();
     int ReclassifyLiquidLikeVapour();
     bool IsBinaryMixture(const double* z) const;

@@ -230,7 +230,15 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                 ++retries;
                 if (BasicFlashObject* backup = BackupFlash()) {
                     if (debug_) Logger::Write("\n\n ***** Try backup flash ****\n\n", logger_, kLogDebug);
+                    Keep(keptReplaced_, fluid);
                     code = RunBackup(*backup);
+                    // The backup may not converge the set it was given (a
+                    // liquid replaced by one far from it): the iteration
+                    // here may, and its result goes on to the arrangement.
+                    if (code != kFlashOk && SolveReplacedSet()) {
+                        code = kFlashOk;
+                        break;
+                    }
                     // A backup that ends unstable at the phase limit may hand
                     // back the fluid it was given, one phase emptied.
                     if (phaseLost && (code == kFlashUnstableAtPhaseLimit || code == kFlashIterationLimit))
@@ -720,22 +728,39 @@ int FlashPTn::PutBackSplit()
 
 int FlashPTn::PutBackSplitLiquidsAhead(int backupCode)
 {
-    FlashFluid& fluid = *fluid_;
-    Keep(keptBackup_, fluid);
-    fluid.CopyFrom(*keptSplit_);
+    Keep(keptBackup_, *fluid_);
+    fluid_->CopyFrom(*keptSplit_);
     MoveLiquidsAhead();
     AdoptFluidPhases();
-    returnCode_ = kFlashOk;
-    int replace = 0;
-    IsStableFluid(fluid, replace);
-    if (returnCode_ == kFlashOk && replace == 0) {
-        if (debug_) Logger::Write("The split before the backup stands, its liquids moved ahead", logger_, kLogDebug);
-        return kFlashOk;
-    }
-    fluid.CopyFrom(*keptBackup_);
-    AdoptFluidPhases();
+    if (StandsOrBackupReturns(true, "The split before the backup stands, its liquids moved ahead")) return kFlashOk;
     returnCode_ = backupCode;
     return backupCode;
+}
+
+bool FlashPTn::SolveReplacedSet()
+{
+    Keep(keptBackup_, *fluid_);
+    fluid_->CopyFrom(*keptReplaced_);
+    AdoptFluidPhases();
+    const bool converged = FlashNPhase() == kFlashOk;
+    if (converged) LumpEqualPhases();
+    return StandsOrBackupReturns(converged, "The set the stability test left converges and is stable");
+}
+
+bool FlashPTn::StandsOrBackupReturns(bool candidate, const char* note)
+{
+    if (candidate) {
+        returnCode_ = kFlashOk;
+        int replace = 0;
+        IsStableFluid(*fluid_, replace);
+        if (returnCode_ == kFlashOk && replace == 0) {
+            if (debug_) Logger::Write(note, logger_, kLogDebug);
+            return true;
+        }
+    }
+    fluid_->CopyFrom(*keptBackup_);
+    AdoptFluidPhases();
+    return false;
 }
 
 void FlashPTn::MoveLiquidsAhead()
@@ -805,7 +830,15 @@ void LumpEqualFluidPhases(FlashFluid& fluid, double* fractions, int m, int np, i
                 continue;  // cannot tell the two apart: keep both
             }
             if (!(std::fabs(rhoS - rhoT) < 1e-4 * std::max(1.0, 0.01 * std::fabs(rhoS)))) continue;
-            fj += fractions[kk];
+            // The lumped phase holds what both held: their compositions may
+            // differ by up to the 1e-5 above, which times a fraction of 0.5
+            // leaves the feed's balance 5e-8 off.
+            double* xs = phase->CompositionData();
+            const double* xt = other->CompositionData();
+            const double total = fj + fractions[kk];
+            for (int i = 0; i < n; ++i) xs[i] = (fj * xs[i] + fractions[kk] * xt[i]) / total;
+            phase->ResetCachedValues(CachedPropValue::kNotComputed);
+            fj = total;
             fractions[kk] = 0.0;
             other->SetFraction(0.0);
             other->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);

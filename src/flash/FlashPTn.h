@@ -56,6 +56,15 @@ protected:
     // slots, where it passes the stability test: 0; else the fluid the
     // backup left and its code.
     int PutBackSplitLiquidsAhead(int backupCode);
+    // The set the stability test left (kept in keptReplaced_), solved by
+    // this flash's own iteration where the backup answered otherwise than 0:
+    // true where it converges and passes the stability test; else the fluid
+    // holds what the backup left.
+    bool SolveReplacedSet();
+    // True where the fluid as it lies is a candidate and passes the
+    // stability test (logging the note); else the fluid takes back what the
+    // backup left (keptBackup_).
+    bool StandsOrBackupReturns(bool candidate, const char* note);
     // Present liquids move ahead of empty liquid slots (phases only).
     void MoveLiquidsAhead();
     // The phase count and fraction table read from the fluid's phases.
@@ -101,6 +110,7 @@ protected:
     TwoPhaseNewton newton_;
     std::unique_ptr<FlashFluid> keptSplit_;
     std::unique_ptr<FlashFluid> keptBackup_;
+    std::unique_ptr<FlashFluid> keptReplaced_;
 };
 
 // Lumps the phases of equal composition (within 1e-5) and mass density

@@ -831,9 +831,18 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
         // below the plane that lands above it is taken back and retried
         // shorter, three lengths per halving as a seed's first step. The
         // point's distance is sum y r - ln S of the W that led here.
+        // Of an equation of state the same holds where the model's roots
+        // leave the trial's path: from a Lee-Kesler trial 18.9 RT below the
+        // plane (nitrogen and heptadecane in a cold alkane liquid) a plain
+        // step landed on pure heptadecane, the next on pure nitrogen above
+        // it. There the guess's own distance is read too, from its y.
         double distanceHere = 0.0;
-        const bool distanceHereKnown = liquidOfItsOwn_ && k > 0 && sumW > 0.0;
-        if (distanceHereKnown) {
+        const bool guessDistance = !liquidOfItsOwn_ && k == 0;
+        const bool distanceHereKnown = guessDistance || (k > 0 && sumW > 0.0);
+        if (guessDistance) {
+            for (int i = 0; i < n; ++i)
+                if (z[i] > trace && y[i] > 0.0) distanceHere += y[i] * (std::log(y[i]) + lnPhi[i] - d[i]);
+        } else if (distanceHereKnown) {
             distanceHere = -std::log(sumW);
             for (int i = 0; i < n; ++i)
                 if (z[i] > trace) distanceHere += y[i] * r[i];

@@ -213,7 +213,34 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen Sulfide", "1-Propanol", "Sulfolane"},
                   {0.45442843477226358, 0.25491311978643555, 0.29065844544130082},
                   154.30611666964882,
-                  328.18711119905174}),
+                  328.18711119905174},
+        // The stability test put an eicosane-rich liquid in the place of a
+        // converged one; the backup flash did not converge that set and
+        // answered -2, which the flash's own iteration solves.
+        OrderCase{"ReplacedLiquidTheBackupLeaves",
+                  "RK",
+                  {"Hydrogen Sulfide", "n-Eicosane", "n-Hexane"},
+                  {0.1511768608371912, 0.29842881436627322, 0.55039432479653549},
+                  153.44776107886693,
+                  5.1218455185692351},
+        // Hydrogen's liquid fraction converged to 6.6e-39 in one order: its
+        // ln phi dropped from 108 to 0 below 1e-38, and the split stood off
+        // equilibrium (-17).
+        OrderCase{"HydrogenTraceInAHeavyLiquid",
+                  "LKP",
+                  {"Hydrogen", "n-Heptadecane", "n-Tetradecane"},
+                  {0.29951665828855967, 0.24981100526198141, 0.45067233644945881},
+                  129.7981035142956,
+                  2.0070555864965929},
+        // Two liquids 1e-5 apart in composition were lumped into one of them,
+        // which then left the feed's butanol 5e-8 off (-17).
+        OrderCase{"LumpedLiquidsHoldTheFeed",
+                  "LKP",
+                  {"Hydrogen Sulfide", "1-Butanol", "Triethylene Glycol", "Ammonia", "Sulfolane"},
+                  {0.22134342578316824, 0.27591787466547057, 0.27009982000733612, 0.15555814446713209,
+                   0.077080735076892976},
+                  271.73708908803013,
+                  53499.682181389464}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -1113,12 +1113,6 @@ const KnownException kKnownExceptions[] = {
      "the urea-rich phase grows from 24 to 32 % between 932.5 and 933.5 K the equilibrium S rises to 305.803 and "
      "falls to 305.785 while H rises with Cp 181",
      1489, "polar-gas", "933.603 K"},
-    {"NH3FlueGasTreating", "PS at the PT result's S: another temperature of the same S",
-     "far above water's Tc the liquid's water ln phi follows its vapour-pressure fit, which falls with T there "
-     "(+1.7 at 700 K, -4.5 at 800 K, -9.2 at 900 K in a CO2-water liquid at 1.1 kPa): on heating above 977 K a "
-     "94 % water liquid with ln f -11.5 forms from the gas and the equilibrium H drops by 4,700 kJ/kmol, so the "
-     "PT result's S is met again 24 K below it",
-     1601, "polar-gas", "986.69 K"},
     {"KYRNRTLExtraction", "PS at the PT result's S: another temperature of the same S",
      "the liquid's H and S are the ideal gas's less the Pitzer heat and entropy of vaporisation, nothing for a "
      "compound above its Tc: dissolved nitrogen keeps its ideal-gas H and S while its Henry ln f drives it out of "

@@ -224,11 +224,10 @@ void LeeKeslerCore::ComputeLnPhi(const double* x, double T, double P, int r, dou
         rowV_[static_cast<size_t>(k)] = sv;
         rowM_[static_cast<size_t>(k)] = sm;
     }
+    // The sums hold at x_j = 0, so a trace gets its infinite-dilution ln phi:
+    // 0 below some fraction would throw its K from e^108 to 1 at that
+    // fraction, and a flash converging the trace there stops off its split.
     for (int j = 0; j < n; ++j) {
-        if (x[j] < kAbsentFraction) {
-            out[j] = 0.0;
-            continue;
-        }
         const double wj = components_[static_cast<size_t>(j)].omega;
         double A = 0.0, D = 0.0, Cs = 0.0;
         for (int k = 0; k < n; ++k) {

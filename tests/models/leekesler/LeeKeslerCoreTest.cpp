@@ -75,6 +75,28 @@ TEST_P(LeeKeslerMixture, FugacityAndEnthalpyAreConsistentWithTheResidualGibbsEne
     }
 }
 
+// A compound going to nothing keeps its infinite-dilution ln phi, on both
+// roots, down to 0 itself: a flash converging a trace below some fraction
+// must see the K it saw above it.
+TEST_P(LeeKeslerMixture, TraceKeepsItsInfiniteDilutionFugacityCoefficient)
+{
+    const double T = 300.0, P = 5000.0;
+    for (int r : {0, 1}) {
+        SCOPED_TRACE(r);
+        std::vector<double> dilute{1e-30, 0.7, 0.3};
+        const double* lnPhi = core->LnFugacityCoefficients(dilute.data(), T, P, r);
+        ASSERT_NE(lnPhi, nullptr);
+        const double reference = lnPhi[0];
+        for (double trace : {1e-37, 6.6e-39, 1e-300, 0.0}) {
+            dilute[0] = trace;
+            lnPhi = core->LnFugacityCoefficients(dilute.data(), T, P, r);
+            ASSERT_NE(lnPhi, nullptr);
+            EXPECT_NEAR(lnPhi[0], reference, 1e-12 * std::fabs(reference)) << trace;
+            EXPECT_NE(lnPhi[0], 0.0) << trace;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFamilies, LeeKeslerMixture, ::testing::Values("KYRLKZFactor", "KYRLKPZFactor"));
 
 TEST(LeeKeslerCore, PureCompoundTakesItsOwnCriticalConstantsAndTheLeeKeslerPc)

@@ -1191,6 +1191,18 @@ const KnownException kKnownExceptions[] = {
      "liquid at 56 MPa and 143 K reads 838 kJ/kmol where its ln phi implies -7,898, so as the two liquids give up "
      "their 20-25 % nitrogen on heating the equilibrium H falls (-19,113 at 142 K, -19,192 kJ/kmol at 147 K)",
      929, "polar-gas", "143.224 K"},
+    {"Urea6", "PS at the PT result's S: another temperature of the same S",
+     "a light gas in the liquid takes its Peng-Robinson H and S, not those of the liquid model's ln phi: as a "
+     "nitrogen-rich second phase grows from 0 to 26 % of a CO2-nitrogen-ammonia liquid at 84 MPa between 127.7 and "
+     "136 K, the equilibrium H rises (-11,881 to -11,780 kJ/kmol) while S falls from 61.265 to 60.995 at 133 K and "
+     "comes back to 61.265 at 136 K",
+     4649, "polar-gas", "136.035 K"},
+    {"Urea40", "PS at the PT result's S: another temperature of the same S",
+     "the package's H and S are not those its ln phi implies: a nitrogen-carbonate phase splits off a water-"
+     "carbonate liquid at 59.6 MPa on heating through 199 K, where sum z ln f goes on smoothly (the split lies 0.03 "
+     "below the one liquid at 211 K) while (H - TS)/RT steps up by 4.1 and S falls from 219.2 at 190 K to 190.3 at "
+     "200 K, so the S of the 137 K liquid is met again at 211.3 K",
+     4561, "polar-gas", "137.143 K"},
     {"RefinerySRKLK", "PH at the PT result's H: another temperature of the same H",
      "the package's H is Lee-Kesler's, its ln phi and the split SRK's: in the two liquids of methanol, water and "
      "potassium carbonate at 83 MPa the split moves with T so that the equilibrium H peaks at -544 kJ/kmol at "

@@ -222,6 +222,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                     fluid.Phase(j + FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeLiquid);
             IsStableFluid(fluid, replace);
             code = returnCode_;
+            const int trialSlot = replace == 1 ? NewPhaseSlot() + FlashFluid::kVapour : kNoSlot;
             const bool phaseLost = replace == 1 && SlotFractionSum(fluid) < held - 1e-12;
             if (code == kFlashUnstableAtPhaseLimit) forcedLiquidLiquid_ = 0;
             if (replace == 1) {
@@ -235,7 +236,10 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                     // The backup may not converge the set it was given (a
                     // liquid replaced by one far from it): the iteration
                     // here may, and its result goes on to the arrangement.
-                    if (code != kFlashOk && SolveReplacedSet()) {
+                    // Where it lost a liquid to the trial while the vapour slot
+                    // stood empty, the trial may take that slot instead.
+                    if (code != kFlashOk &&
+                        (SolveReplacedSet() || (phaseLost && SolveWithVapourSlotFilled(trialSlot)))) {
                         code = kFlashOk;
                         break;
                     }
@@ -450,7 +454,8 @@ int FlashPTn::FlashNPhase()
             for (int j = 0; j < m_; ++j) {
                 FlashPhase* phase = fluid.Phase(j + FlashFluid::kVapour);
                 const double* lnPhi =
-                    pkgAccess_->CalcLnFugCoef(j == 0 ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid,
+                    pkgAccess_->CalcLnFugCoef(j == 0 && !fillingVapourSlot_ ? FlashPhase::kTypeVapour
+                                                                            : FlashPhase::kTypeLiquid,
                                               phase->ResultCache(), P_, T_, selector_[static_cast<size_t>(j)],
                                               composition_[static_cast<size_t>(j)]);
                 if (lnPhi == nullptr) return kFlashFailed;
@@ -492,7 +497,7 @@ int FlashPTn::FlashNPhase()
             if (options.monitorK != 0) Logger::Write(tov::CFormat("    Gibbs Energy = %g ********************", G), logger_, kLogDebug);
             LogVector("Debug-PhaseFrac", std::min(np_ - 1, m_ + 1), fraction_.data(), logger_, kLogDebug);
         }
-        if (k > 0 && (dropped_ < 0 || dropped_ == I)) CheckReferencePhase();
+        if (k > 0 && (dropped_ < 0 || dropped_ == I) && !fillingVapourSlot_) CheckReferencePhase();
         I = fluid.myRefPhase - FlashFluid::kVapour;
 
         double C = 0.0;
@@ -745,6 +750,52 @@ bool FlashPTn::SolveReplacedSet()
     const bool converged = FlashNPhase() == kFlashOk;
     if (converged) LumpEqualPhases();
     return StandsOrBackupReturns(converged, "The set the stability test left converges and is stable");
+}
+
+bool FlashPTn::SolveWithVapourSlotFilled(int trialSlot)
+{
+    if (!keptSplit_ || !keptReplaced_ || trialSlot < FlashFluid::kFirstLiquid ||
+        trialSlot >= keptReplaced_->PhaseCount() || keptReplaced_->Phase(trialSlot) == nullptr)
+        return false;
+    Keep(keptBackup_, *fluid_);
+    // Which phase the vapour slot carries decides where the iteration goes:
+    // each that keeps its Gibbs energy there is tried. On its vapour root
+    // the phase placed there jumped to a gas as its composition moved (the
+    // DEA-rich phase of Benfield CO2-benzene-toluene-water-DEA at 153.5 K
+    // and 191 kPa, which the other compound order converged on that root):
+    // it is iterated on its liquid root, and stands where the vapour root
+    // is the same at the converged composition. The reference stays: in
+    // SRK N2-H2S-methanol-K2CO3 at 159 K the reference liquid became pure
+    // methanol, and the switches between it and the H2S liquid (composition
+    // indices 3.2444 and 3.2435) re-referenced K of the K2CO3 trace, which
+    // stand at the clamp, and threw the falling error from 1e4 back each
+    // time for the 400 iterations.
+    struct FillingScope {
+        bool& on;
+        explicit FillingScope(bool& flag) : on(flag) { on = true; }
+        ~FillingScope() { on = false; }
+        FillingScope(const FillingScope&) = delete;
+        FillingScope& operator=(const FillingScope&) = delete;
+    };
+    for (int moved = FlashFluid::kVapour; moved <= FlashFluid::kVapour + L_; ++moved) {
+        fluid_->CopyFrom(*keptSplit_);
+        if (!Bookkeeper().FillEmptyVapourSlot(*fluid_, *keptReplaced_->Phase(trialSlot), moved)) continue;
+        AdoptFluidPhases();
+        int code = kFlashOk;
+        {
+            FillingScope scope(fillingVapourSlot_);
+            code = FlashNPhase();
+        }
+        FlashPhase& vapour = *fluid_->Phase(FlashFluid::kVapour);
+        vapour.ResetCachedValues(CachedPropValue::kNotComputed);
+        if (code != kFlashOk || !Bookkeeper().VapourModelKeepsGibbs(vapour)) continue;
+        LumpEqualPhases();
+        if (StandsOrBackupReturns(true, "The trial and the liquids converge in the three slots and are stable"))
+            return true;
+    }
+    fluid_->CopyFrom(*keptBackup_);
+    AdoptFluidPhases();
+    return false;
 }
 
 bool FlashPTn::StandsOrBackupReturns(bool candidate, const char* note)

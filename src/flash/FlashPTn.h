@@ -61,6 +61,13 @@ protected:
     // true where it converges and passes the stability test; else the fluid
     // holds what the backup left.
     bool SolveReplacedSet();
+    // Where the set the stability test left lost a liquid to the trial it
+    // found (in trialSlot of keptReplaced_) and the kept split's vapour slot
+    // is empty: the kept split with the trial in the vapour slot, or in the
+    // slot of a liquid moved there (PhaseBookkeeper::FillEmptyVapourSlot),
+    // solved by this flash's iteration; true where it converges and passes
+    // the stability test, else the fluid holds what the backup left.
+    bool SolveWithVapourSlotFilled(int trialSlot);
     // True where the fluid as it lies is a candidate and passes the
     // stability test (logging the note); else the fluid takes back what the
     // backup left (keptBackup_).
@@ -105,6 +112,10 @@ protected:
     const double* feed_ = nullptr;
     int dropped_ = -1;
     int forcedLiquidLiquid_ = 0;
+    // SolveWithVapourSlotFilled's iteration: the vapour slot's phase on its
+    // liquid root (its vapour root is checked to be the same once
+    // converged), and the reference phase kept.
+    bool fillingVapourSlot_ = false;
     // Kept with the flash so that splits of three or more phases allocate nothing.
     FlashMultiPhaseSplit split_;
     TwoPhaseNewton newton_;

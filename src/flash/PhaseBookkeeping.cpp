@@ -685,6 +685,36 @@ int PhaseBookkeeper::Place(FlashFluid& fluid, int& replace, bool simple)
     return result;
 }
 
+// Two liquids converged with the vapour slot empty and the test found a
+// third: replacing the liquid of largest G lost a phase the equilibrium
+// holds (RK N2-propanol-water-toluene-MEA at 138 K and 98 MPa lost the
+// MEA-water liquid to an MEA-rich trial, and answered -2 at G/RT -28.500
+// where the other compound order found -28.902 with three phases). A dense
+// phase on the one root of both models can be carried in the vapour slot.
+bool PhaseBookkeeper::FillEmptyVapourSlot(FlashFluid& fluid, FlashPhase& trial, int moved)
+{
+    FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+    FlashPhase* liquid = fluid.Phase(moved);
+    if (access == nullptr || fluid.myMaxLiqPhases < 2 || !SameCount(vapour, &trial) || vapour->Fraction() > 0.0 ||
+        moved < FlashFluid::kVapour || moved > FlashFluid::kVapour + fluid.myMaxLiqPhases || !SameCount(liquid, vapour))
+        return false;
+    for (int s = FlashFluid::kFirstLiquid; s <= FlashFluid::kVapour + fluid.myMaxLiqPhases; ++s)
+        if (!SameCount(fluid.Phase(s), vapour) || !(fluid.Phase(s)->Fraction() > 0.0)) return false;
+    if (!VapourModelKeepsGibbs(moved == FlashFluid::kVapour ? trial : *liquid)) return false;
+    if (moved != FlashFluid::kVapour) {
+        ExchangeSlots(fluid, FlashFluid::kVapour, moved);
+        vapour->SetPhaseType(FlashPhase::kTypeVapour);
+    }
+    FlashPhase& target = *fluid.Phase(moved);
+    const FlashPhase* reference = fluid.GetReferencePhase();
+    const double* r = SameCount(reference, &trial) ? reference->CompositionData() : nullptr;
+    target.InitFromParent(trial, r, 0.0, CompositionTolerance());
+    target.SetPhaseType(moved == FlashFluid::kVapour ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid);
+    fluid.myEqmVLPhases = std::max(fluid.myEqmVLPhases, 3);
+    if (Debug()) LogDebug(tov::CFormat("The trial liquid takes slot %d, the vapour slot filled", moved));
+    return true;
+}
+
 int PhaseBookkeeper::LighterOfTwoLiquidLikePhases(FlashFluid& fluid, int m, int skip)
 {
     int present[2] = {-1, -1};

@@ -169,6 +169,12 @@ public:
     // when a liquid-like vapour was lumped into a liquid for want of a
     // liquid slot.
     bool ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepRoots = false);
+    // With the vapour slot empty and every liquid slot holding a present
+    // liquid: the phase in slot `moved` goes to the vapour slot and the trial
+    // liquid takes its slot (moved = 2: the trial takes the vapour slot),
+    // where the vapour model keeps that phase's Gibbs energy (one root for
+    // both). False, the fluid as given, where it does not fit.
+    bool FillEmptyVapourSlot(FlashFluid& fluid, FlashPhase& trial, int moved);
     // True when the phase's sum x ln phi as a liquid lies above its value as
     // a vapour by more than kRelabelGibbsTolerance.
     bool LiquidModelRaisesGibbs(FlashPhase& phase) const;

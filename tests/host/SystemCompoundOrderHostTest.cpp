@@ -240,7 +240,50 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.22134342578316824, 0.27591787466547057, 0.27009982000733612, 0.15555814446713209,
                    0.077080735076892976},
                   271.73708908803013,
-                  53499.682181389464}),
+                  53499.682181389464},
+        // Two liquids converged with the vapour slot empty and the stability
+        // test found a third liquid: it took the place of the liquid of
+        // largest G, the backup and the flash's iteration did not converge
+        // that set, and the flash answered -2 on the two liquids. The other
+        // order carries a dense phase in the vapour slot beside two liquids.
+        // Reversed, an MEA-rich trial replaced the MEA-water liquid (-2 at
+        // G/RT -28.500, -28.902 with a toluene-rich phase, water and MEA).
+        OrderCase{"ThirdLiquidBesideAnEmptyVapourSlot",
+                  "RK",
+                  {"Nitrogen", "1-Propanol", "Water", "Toluene", "Monoethanolamine"},
+                  {0.13117599775738348, 0.1089195751828, 0.12701776721435482, 0.41387347004762126,
+                   0.21901318979784049},
+                  137.63994106168633,
+                  97914.378293040747},
+        // As listed, a trial close to the N2-K2CO3-methanol liquid replaced
+        // the H2S liquid (-2 at -33.271, -35.926 with an N2-K2CO3 phase,
+        // methanol and H2S); in three slots the reference then switched
+        // between the two near-pure liquids at every step.
+        OrderCase{"NearTrivialTrialBesideTwoLiquids",
+                  "SRK",
+                  {"Nitrogen", "Hydrogen Sulfide", "Methanol", "Potassium Carbonate"},
+                  {0.25485987363627766, 0.23371829221408538, 0.26307770723774337, 0.24834412691189356},
+                  159.00147370975952,
+                  3635.6743508490194},
+        // As listed, pure water replaced the CO2-water-DEA liquid (-2 at
+        // -36.531, -36.938 with a DEA-rich phase in the vapour slot); on its
+        // vapour root that phase jumped to a CO2 gas as its water left it.
+        OrderCase{"DenseAminePhaseInTheVapourSlot",
+                  "Benfield",
+                  {"Carbon Dioxide", "Benzene", "Toluene", "Water", "Diethanolamine"},
+                  {0.2064020054870733, 0.23838023919602475, 0.20852016142161245, 0.14350731362578342,
+                   0.20319028026950603},
+                  153.50307634679416,
+                  191.04906068736946},
+        // As listed, a methanol-rich trial replaced the CO2-methanol liquid
+        // beside the K2CO3 liquid (-2 at -45.464, -45.642 with three phases).
+        OrderCase{"MethanolLiquidBesideSaltAndCO2Liquids",
+                  "DIPA",
+                  {"Carbon Dioxide", "Methanol", "Ethanol", "Ammonia", "Potassium Carbonate"},
+                  {0.36622112094516063, 0.28228955693330843, 0.027858762917490832, 0.02788288199874896,
+                   0.29574767720529105},
+                  126.53932095595965,
+                  227.93468037853515}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

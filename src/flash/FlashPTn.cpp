@@ -497,7 +497,7 @@ int FlashPTn::FlashNPhase()
             if (options.monitorK != 0) Logger::Write(tov::CFormat("    Gibbs Energy = %g ********************", G), logger_, kLogDebug);
             LogVector("Debug-PhaseFrac", std::min(np_ - 1, m_ + 1), fraction_.data(), logger_, kLogDebug);
         }
-        if (k > 0 && (dropped_ < 0 || dropped_ == I) && !fillingVapourSlot_) CheckReferencePhase();
+        if (k > 0 && (dropped_ < 0 || dropped_ == I)) CheckReferencePhase();
         I = fluid.myRefPhase - FlashFluid::kVapour;
 
         double C = 0.0;
@@ -650,7 +650,7 @@ void FlashPTn::CheckReferencePhase()
     if (!(ca >= 1.0) || m_ <= 1) return;
     int best = -1;
     double bestIndex = ca;
-    for (int i = 1; i < m_; ++i) {
+    for (int i = fillingVapourSlot_ ? 0 : 1; i < m_; ++i) {
         if (i == a || i == dropped_) continue;
         const double ci = CompositionIndex(composition_[static_cast<size_t>(i)], fraction_[static_cast<size_t>(i)]);
         if (debug_) Logger::Write(tov::CFormat("    CompositionIndex for phase %d = %g", i, ci), logger_, kLogDebug);
@@ -764,12 +764,13 @@ bool FlashPTn::SolveWithVapourSlotFilled(int trialSlot)
     // DEA-rich phase of Benfield CO2-benzene-toluene-water-DEA at 153.5 K
     // and 191 kPa, which the other compound order converged on that root):
     // it is iterated on its liquid root, and stands where the vapour root
-    // is the same at the converged composition. The reference stays: in
-    // SRK N2-H2S-methanol-K2CO3 at 159 K the reference liquid became pure
-    // methanol, and the switches between it and the H2S liquid (composition
-    // indices 3.2444 and 3.2435) re-referenced K of the K2CO3 trace, which
-    // stand at the clamp, and threw the falling error from 1e4 back each
-    // time for the 400 iterations.
+    // is the same at the converged composition. On that root it may serve
+    // as the reference: in SRK N2-H2S-methanol-K2CO3 at 159 K the reference
+    // liquid became pure methanol, and the switches between it and the H2S
+    // liquid (composition indices 3.2444 and 3.2435), the best-mixed phase
+    // (the N2-K2CO3 one) being in the vapour slot, re-referenced K of the
+    // K2CO3 trace, which stand at the clamp, and threw the falling error
+    // from 1e4 back each time for the 400 iterations.
     struct FillingScope {
         bool& on;
         explicit FillingScope(bool& flag) : on(flag) { on = true; }
@@ -790,6 +791,11 @@ bool FlashPTn::SolveWithVapourSlotFilled(int trialSlot)
         vapour.ResetCachedValues(CachedPropValue::kNotComputed);
         if (code != kFlashOk || !Bookkeeper().VapourModelKeepsGibbs(vapour)) continue;
         LumpEqualPhases();
+        // The iteration's error reads ln K, whose K stand at the clamp for a
+        // trace: the split must also be the equilibrium its result is held to
+        // (MSRKExp H2S-CO-alkanes at 33 K and 71 MPa, met by a PV search,
+        // converged on the pure H2S reference with CO's ln f 1.0 apart).
+        if (!ResultProblem(*fluid_, FlashResultSpec{}).empty()) continue;
         if (StandsOrBackupReturns(true, "The trial and the liquids converge in the three slots and are stable"))
             return true;
     }

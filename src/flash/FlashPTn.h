@@ -114,7 +114,7 @@ protected:
     int forcedLiquidLiquid_ = 0;
     // SolveWithVapourSlotFilled's iteration: the vapour slot's phase on its
     // liquid root (its vapour root is checked to be the same once
-    // converged), and the reference phase kept.
+    // converged), and as such a candidate reference phase.
     bool fillingVapourSlot_ = false;
     // Kept with the flash so that splits of three or more phases allocate nothing.
     FlashMultiPhaseSplit split_;

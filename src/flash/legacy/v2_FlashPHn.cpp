@@ -94,9 +94,10 @@ int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
     // tries, takes the run. So does a split whose gaps were still falling
     // slowly when H was met (near a critical point the substitution would
     // need hundreds of steps to reach the PT flash's gaps), or had just grown.
+    // So does one phase that the PT flash at its T undercuts.
     if (code == kFlashOk && depth_ == 1 && backupUsed_ == 0 && BackupFlash() != nullptr &&
         (slowGaps_ || !ResultProblem(fluid, FlashResultSpec{}).empty() || OnePhaseUndercuts(fluid) ||
-         ReactingPTUndercuts(fluid))) {
+         PTUndercuts(fluid))) {
         if (debug_) Logger::Write("\n\n ***** PH flash: no equilibrium, try backup flash ****\n\n", logger_, kLogDebug);
         code = RunWithLentLogLevel(BackupFlash(), fluid, 0);
         backupUsed_ = 1;
@@ -155,12 +156,18 @@ bool v2_FlashPHn::OnePhaseUndercuts(FlashFluid& fluid)
     return false;
 }
 
-bool v2_FlashPHn::ReactingPTUndercuts(FlashFluid& fluid)
+bool v2_FlashPHn::PTUndercuts(FlashFluid& fluid)
 {
     FlashPkgAccess* access = PkgAccess();
     const TOVPropertyPackage* package = access != nullptr ? access->GetPackage() : nullptr;
     BasicFlashObject* pt = bisection_ != nullptr ? bisection_->PTHelper() : nullptr;
-    if (package == nullptr || !package->IsReactingSystem() || pt == nullptr || z_ == nullptr) return false;
+    if (package == nullptr || pt == nullptr || z_ == nullptr) return false;
+    // Of a plain package only a one-phase result: a split is judged by its
+    // own phases' Gibbs energy (OnePhaseUndercuts, the stability test), while
+    // one phase the stability test passed may still lie above the PT split
+    // (a glycol-butanol-benzene gas at 930 K, 1.18 RT above the plane at a
+    // carbonate-rich liquid the test's trials all missed).
+    if (!package->IsReactingSystem() && PresentPhaseCount() != 1) return false;
     const FlashPhase* at = nullptr;
     for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount() && at == nullptr; ++slot) {
         const FlashPhase* phase = fluid.Phase(slot);

@@ -40,8 +40,9 @@ private:
     bool OnePhaseUndercuts(FlashFluid& fluid);
     // Whether the PT flash at the result's (P, T) answers a lower Gibbs
     // energy, asked of every result in a package whose stability test
-    // iterates no trial (a reacting one) and of a one-phase result in any
-    // other; the result is left as it was.
+    // iterates no trial (a reacting one) and, in any other, of a one-phase
+    // result whose stability test lost a descending trial
+    // (PhaseStability::CoveredAfterLostDescent); the result is left as it was.
     bool PTUndercuts(FlashFluid& fluid);
     // Phases of the split with a fraction above 0.
     int PresentPhaseCount() const;

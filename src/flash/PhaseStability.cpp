@@ -57,6 +57,13 @@ constexpr double kMaxSeedLnW = 700.0;
 // where its sum of W exceeds 1 by this: of a near-ideal solution the sum is
 // about 1 for any trial. Within this of 1 the step lands near the plane.
 constexpr double kLiquidSeedDescent = 0.01;
+// A trial's first substitution step heads below the plane where its sum of
+// W exceeds 1 by this; one that then ends stable leaves its verdict in doubt.
+// The pure-carbonate liquid trial off a glycol-butanol-benzene gas at 930 K
+// had a sum of 263 and collapsed onto the gas; a pure glycol trial off the
+// same gas has 1.0001, the near-pure liquid trials off a natural gas at 300 K
+// and 5 MPa 0.8 to 0.9.
+constexpr double kDescendingFirstStep = 0.01;
 // Halvings of an overshooting seed step tried for a point below the plane.
 constexpr int kDampedSeedHalvings = 5;
 // Steps tried per halving: a basin below the plane can span less than a
@@ -219,6 +226,7 @@ void PhaseStability::Allocate(int n)
     P_ = kNotSetValue;
     T_ = kNotSetValue;
     coverageValid_ = false;
+    descentLost_ = false;
     trials_.Invalidate();
     referenceSlot_ = kNoSlot;
     access_ = nullptr;
@@ -748,6 +756,8 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
     bool stepFromBelow = false;  // the step that led here began below the plane, at the step start
     int shortenings = 0;         // of steps taken back for climbing from below the plane
     bool plainNext = false;  // the point was moved: no extrapolation from the residuals before
+    bool firstStep = true;
+    firstStepSum_ = 0.0;
     for (int k = 0; k < limit && !quit; ++k) {
         const double* lnPhi = TrialLnPhiOfType(type, selector, y, iterationLnPhi_);
         if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n)) {
@@ -915,6 +925,8 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             S += W[i];
         }
         sumW = S;
+        if (firstStep) firstStepSum_ = S;
+        firstStep = false;
         lastLambda = lambda;
         if (S > 0.0)
             for (int i = 0; i < n; ++i) y[i] /= S;
@@ -1159,6 +1171,11 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
         if (gibbsVerdict && status == kStatusUnstable && !PlaneIsGibbsDerivative()) {
             if (debug) LogDebug("Skip for reacting systems: the reference's ln f is not its G's derivative");
             status = kStatusStable;
+        }
+        if (status != kStatusUnstable && firstStepSum_ > 1.0 + kDescendingFirstStep) {
+            descentLost_ = true;
+            if (debug)
+                LogDebug(tov::CFormat("    First step descended (sum of W %g), trial ended stable", firstStepSum_));
         }
     }
     if (debug) {
@@ -1563,6 +1580,7 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
 {
     // What the result check reads is the latest test's alone.
     coverageValid_ = false;
+    descentLost_ = false;
     trials_.Invalidate();
     if (settings_->Enabled == 0) return kStable;
     const bool prepared = Prepare(access, fluid, trial, spec);

@@ -159,6 +159,11 @@ public:
     // guesses found stable), when they are of feed z at P and T in that
     // configuration; else null.
     const NearPureTrials* TrialsOf(const double* z, int n, double P, double T, int selector) const;
+    // Whether that covering test (CoveredPlane) iterated a trial whose first
+    // substitution step headed below the plane and still ended stable: the
+    // verdict then rests on where that step landed, not on the phase it was
+    // heading for.
+    bool CoveredAfterLostDescent(const FlashPhase& phase) const { return descentLost_ && CoversPhase(phase); }
 
 protected:
     enum Status { kUndetermined = 2, kStatusStable = 3, kStatusUnstable = 4 };
@@ -221,7 +226,8 @@ protected:
     // lies not below the plane and is its own, its first substitution step's,
     // which then replaces it.
     double SteppedSeedDistance(int type, double* y);
-    // Iterates one guess; returns the final status and whether iterations ran out.
+    // Iterates one guess; returns the final status and whether iterations
+    // ran out (firstStepSum_ then holds the sum of W of its first step).
     int Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW);
     void KeepCoverage(Variant variant, bool prepared, int status);
     bool CoversPhase(const FlashPhase& phase) const;
@@ -306,6 +312,11 @@ protected:
     bool waterIndexKnown_ = false;
     // The phase the latest test covered (CoveredPlane).
     bool coverageValid_ = false;
+    // The sum of W after the latest trial's first substitution step, and
+    // whether a trial of the latest test whose first step descended ended
+    // stable (CoveredAfterLostDescent).
+    double firstStepSum_ = 0.0;
+    bool descentLost_ = false;
     std::vector<double> coveredX_;
     std::vector<double> coveredPlane_;
     std::vector<double> referenceLnPhi_;  // the reference's ln phi, as evaluated

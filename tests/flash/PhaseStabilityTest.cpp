@@ -313,6 +313,43 @@ TEST_F(PhaseStabilityTest, UnreactedSinglePhaseIsTestedWhereItsPlaneIsItsGibbsEn
     }
 }
 
+// A one-phase verdict that rests on trials whose first step headed below the
+// plane and then ran onto the reference is told apart from one whose trials
+// never descended: the PH flash asks the PT flash only of the former. With
+// the liquid root far lower away from the vapour's composition, every liquid
+// trial's first step has a sum of W near e^100 and lands on the vapour.
+TEST_F(PhaseStabilityTest, StableVerdictTellsWhetherADescendingTrialRanOntoTheReference)
+{
+    struct Case {
+        const char* name;
+        bool anchored;   // the liquid root far lower away from the reference
+        double gap;      // sum of W of the liquid root's trial where not anchored
+        int expected;
+        bool lostDescent;
+    };
+    for (const Case& c : {Case{"equal roots", false, 1.0, 1, false}, Case{"anchored liquid", true, 1.0, 1, true},
+                          Case{"unstable", false, 1.5, 0, false}}) {
+        ConstantPackage pkg(2);
+        pkg.SetGap(0, c.gap);
+        if (c.anchored) pkg.lnPhi->anchor = {0.4, 0.6};
+        FlashFluid fluid(2, 0, 2);
+        VapourOnly(fluid, {0.4, 0.6});
+        FlashPhase trial(2, FlashPhase::kInternalObjectId, "StabTestNewPhase", 0);
+        PhaseStability tester;
+        EXPECT_EQ(tester.TestStability(pkg.access, fluid, trial, nullptr), c.expected) << c.name;
+        EXPECT_EQ(tester.CoveredAfterLostDescent(*fluid.Phase(2)), c.lostDescent) << c.name;
+        // Of another state the test says nothing.
+        fluid.Phase(2)->SetTemperature(301.0);
+        EXPECT_FALSE(tester.CoveredAfterLostDescent(*fluid.Phase(2))) << c.name;
+        // Nor after a test that found nothing descend.
+        if (!c.lostDescent) continue;
+        pkg.lnPhi->anchor.clear();
+        fluid.Phase(2)->SetTemperature(300.0);
+        EXPECT_EQ(tester.TestStability(pkg.access, fluid, trial, nullptr), 1) << c.name;
+        EXPECT_FALSE(tester.CoveredAfterLostDescent(*fluid.Phase(2))) << c.name;
+    }
+}
+
 TEST_F(PhaseStabilityTest, LiquidWithLargestGibbsPrefersTheLaterOnATie)
 {
     struct Case {

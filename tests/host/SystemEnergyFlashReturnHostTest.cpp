@@ -899,6 +899,12 @@ INSTANTIATE_TEST_SUITE_P(EmptyTwinLiquid, SplitAtTheReturnedTemperature, testing
 // alone, 0.0025 RT above the PT split there. The stability test's trial at
 // 0.99 salt lies above the plane and its first substitution step overshoots
 // to 77 % glycol (0.74 RT above), from where it runs onto the feed.
+// A liquid of 42 % potassium carbonate and 41 % glycol beside a glycol-
+// butanol-benzene gas: the PH flash met H at 930.037 K on the gas alone,
+// the PT split there 1.18 RT below its plane. The first step from 0.99 salt
+// descends (0.83 to 0.64 RT above) but lands at 79 % glycol, where the
+// liquid root is the gas's, and runs onto the feed; only the PT flash's
+// two-phase start finds the split.
 const ReturnCase kOvershootingSaltTrial[] = {
     {"SaltGlycolLiquidBesideSourHydrogen",
      "LKP",
@@ -906,6 +912,12 @@ const ReturnCase kOvershootingSaltTrial[] = {
      {0.422091, 0.144355, 0.390431, 0.0431226},
      1024.410028,
      1319.43},
+    {"SaltGlycolLiquidBesideButanolBenzeneGas",
+     "LK",
+     {"Carbon Dioxide", "Triethylene Glycol", "1-Butanol", "Benzene", "Potassium Carbonate"},
+     {0.0793538, 0.295968, 0.230681, 0.356932, 0.0370652},
+     950.9074504,
+     637.089},
 };
 INSTANTIATE_TEST_SUITE_P(OvershootingTrial, EnergyFlashReturn, testing::ValuesIn(kOvershootingSaltTrial),
                          ReturnCaseName);

@@ -11,6 +11,7 @@
 #include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
 #include "flash/PhaseSplitPH.h"
+#include "flash/PhaseStability.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
 #include "properties/framework/FlashPhase.h"
@@ -94,9 +95,11 @@ int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
     // tries, takes the run. So does a split whose gaps were still falling
     // slowly when H was met (near a critical point the substitution would
     // need hundreds of steps to reach the PT flash's gaps), or had just grown.
+    // So does one phase that the PT flash at its T undercuts, asked where its
+    // stability test gives cause to doubt it.
     if (code == kFlashOk && depth_ == 1 && backupUsed_ == 0 && BackupFlash() != nullptr &&
         (slowGaps_ || !ResultProblem(fluid, FlashResultSpec{}).empty() || OnePhaseUndercuts(fluid) ||
-         ReactingPTUndercuts(fluid))) {
+         PTUndercuts(fluid))) {
         if (debug_) Logger::Write("\n\n ***** PH flash: no equilibrium, try backup flash ****\n\n", logger_, kLogDebug);
         code = RunWithLentLogLevel(BackupFlash(), fluid, 0);
         backupUsed_ = 1;
@@ -155,19 +158,32 @@ bool v2_FlashPHn::OnePhaseUndercuts(FlashFluid& fluid)
     return false;
 }
 
-bool v2_FlashPHn::ReactingPTUndercuts(FlashFluid& fluid)
+bool v2_FlashPHn::PTUndercuts(FlashFluid& fluid)
 {
     FlashPkgAccess* access = PkgAccess();
     const TOVPropertyPackage* package = access != nullptr ? access->GetPackage() : nullptr;
     BasicFlashObject* pt = bisection_ != nullptr ? bisection_->PTHelper() : nullptr;
-    if (package == nullptr || !package->IsReactingSystem() || pt == nullptr || z_ == nullptr) return false;
+    if (package == nullptr || pt == nullptr || z_ == nullptr) return false;
     const FlashPhase* at = nullptr;
     for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount() && at == nullptr; ++slot) {
         const FlashPhase* phase = fluid.Phase(slot);
         if (phase != nullptr && phase->IsPresent() && phase->Fraction() > 0.0) at = phase;
     }
+    if (at == nullptr) return false;
+    // Of a plain package only a one-phase result whose stability test gives
+    // cause: a split is judged by its own phases' Gibbs energy
+    // (OnePhaseUndercuts, the stability test), while one phase the test
+    // passed may still lie above the PT split where a trial headed below the
+    // plane and still ended stable (a glycol-butanol-benzene gas at 930 K,
+    // 1.18 RT above the plane at a carbonate-rich liquid: the pure-carbonate
+    // trial's first step, sum of W 263, landed at 79 % glycol and ran onto
+    // the gas). An ordinary gas has no such trial and pays no PT flash.
+    if (!package->IsReactingSystem()) {
+        const PhaseStability* tester = TesterIfMade();
+        if (PresentPhaseCount() != 1 || tester == nullptr || !tester->CoveredAfterLostDescent(*at)) return false;
+    }
     const double before = FluidGibbsPerRT(fluid, *access, z_, n_);
-    if (at == nullptr || before == kNotSetValue) return false;
+    if (before == kNotSetValue) return false;
     const double P = at->Pressure(), T = at->Temperature();
     if (!keptResult_ || keptResult_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
         keptResult_->OtherSlotCount() != fluid.OtherSlotCount() ||

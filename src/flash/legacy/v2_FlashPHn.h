@@ -38,10 +38,12 @@ private:
     // Whether the feed as one vapour or one liquid at a split result's
     // (P, T) has a lower Gibbs energy than the split.
     bool OnePhaseUndercuts(FlashFluid& fluid);
-    // Whether, in a package whose stability test iterates no trial (a
-    // reacting one), the PT flash at the split result's (P, T) answers a
-    // lower Gibbs energy; the result is left as it was.
-    bool ReactingPTUndercuts(FlashFluid& fluid);
+    // Whether the PT flash at the result's (P, T) answers a lower Gibbs
+    // energy, asked of every result in a package whose stability test
+    // iterates no trial (a reacting one) and, in any other, of a one-phase
+    // result whose stability test lost a descending trial
+    // (PhaseStability::CoveredAfterLostDescent); the result is left as it was.
+    bool PTUndercuts(FlashFluid& fluid);
     // Phases of the split with a fraction above 0.
     int PresentPhaseCount() const;
 

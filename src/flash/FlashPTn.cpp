@@ -49,6 +49,8 @@ FlashPTn::FlashPTn(const FlashCreationContext* context, const std::string& name)
     accelerationCount_.assign(np, 0);
     plainSteps_.assign(np, 0);
     fraction_.assign(np, 0.0);
+    startFraction_.assign(np, 0.0);
+    endFraction_.assign(np, 0.0);
     lambda_.assign(np, 1.0);
     errorSum_.assign(np, 0.0);
     step_.assign(np, 1.0);
@@ -189,7 +191,10 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     int retries = 0;
     bool replacedUnsolved = false;
     while (retries < 2 && passCount <= L_ + 1) {
+        Keep(keptStart_, fluid);
+        startFraction_ = fraction_;
         code = FlashNPhase();
+        if (code == kFlashIterationLimit) code = FlashNPhaseReferenceHeld();
         replacedUnsolved = false;
         // A vapour converged on the vapour root that the package calls a
         // liquid is no phase at that root: once more with it as a liquid.
@@ -633,8 +638,34 @@ void FlashPTn::TwoPhaseMassBalance()
                       logger_, kLogDebug);
 }
 
+int FlashPTn::FlashNPhaseReferenceHeld()
+{
+    // Two liquids whose composition indices both carry a trace took the
+    // reference in turn, each switch restarting the K acceleration: LKP
+    // nitrogen-hydrogen-butane-dodecane at 124 K and 2.4 kPa (indices 2.75
+    // and 2.80) switched 131 times and ran to the limit in either compound
+    // order, and the backup converged in one order only (-17 in the other).
+    // With the reference it starts from the iteration converges in 75 steps.
+    Keep(keptIterate_, *fluid_);
+    endFraction_ = fraction_;
+    const int dropped = dropped_;
+    fluid_->CopyFrom(*keptStart_);
+    fraction_ = startFraction_;
+    BindPhaseTables();
+    holdReference_ = true;
+    const int code = FlashNPhase();
+    holdReference_ = false;
+    if (code != kFlashIterationLimit) return code;
+    fluid_->CopyFrom(*keptIterate_);
+    fraction_ = endFraction_;
+    dropped_ = dropped;
+    BindPhaseTables();
+    return code;
+}
+
 void FlashPTn::CheckReferencePhase()
 {
+    if (holdReference_) return;
     const int a = fluid_->myRefPhase - FlashFluid::kVapour;
     if (a < 0 || a >= m_) return;
     const double ca = CompositionIndex(composition_[static_cast<size_t>(a)], fraction_[static_cast<size_t>(a)]);

@@ -61,6 +61,10 @@ protected:
     // true where it converges and passes the stability test; else the fluid
     // holds what the backup left.
     bool SolveReplacedSet();
+    // The n-phase iteration from its start with the reference held, where
+    // the first run reached its limit; its end state stays where this one
+    // does not converge either.
+    int FlashNPhaseReferenceHeld();
     // True where the fluid as it lies is a candidate and passes the
     // stability test (logging the note); else the fluid takes back what the
     // backup left (keptBackup_).
@@ -104,6 +108,8 @@ protected:
     std::vector<double> fraction_, lambda_, errorSum_, step_;
     const double* feed_ = nullptr;
     int dropped_ = -1;
+    bool holdReference_ = false;
+    std::vector<double> startFraction_, endFraction_;
     int forcedLiquidLiquid_ = 0;
     // Kept with the flash so that splits of three or more phases allocate nothing.
     FlashMultiPhaseSplit split_;
@@ -111,6 +117,8 @@ protected:
     std::unique_ptr<FlashFluid> keptSplit_;
     std::unique_ptr<FlashFluid> keptBackup_;
     std::unique_ptr<FlashFluid> keptReplaced_;
+    std::unique_ptr<FlashFluid> keptStart_;
+    std::unique_ptr<FlashFluid> keptIterate_;
 };
 
 // Lumps the phases of equal composition (within 1e-5) and mass density

@@ -240,7 +240,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.22134342578316824, 0.27591787466547057, 0.27009982000733612, 0.15555814446713209,
                    0.077080735076892976},
                   271.73708908803013,
-                  53499.682181389464}),
+                  53499.682181389464},
+        // Two liquids, each holding a hydrogen trace, took the reference in
+        // turn and the iteration ran to its limit in either order; the backup
+        // converged in one order only, the other answered -17.
+        OrderCase{"LiquidsTakingTheReferenceInTurn",
+                  "LKP",
+                  {"Nitrogen", "Hydrogen", "n-Butane", "n-Dodecane"},
+                  {0.33404370894618446, 0.3392525118696611, 0.081759251249637135, 0.24494452793451726},
+                  123.61217401102107,
+                  2.4018719511448854}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -652,15 +652,56 @@ int FlashPTn::FlashNPhaseReferenceHeld()
     fluid_->CopyFrom(*keptStart_);
     fraction_ = startFraction_;
     BindPhaseTables();
+    if (debug_) Logger::Write("Iteration limit: once more from the start with the reference held", logger_, kLogDebug);
     holdReference_ = true;
     const int code = FlashNPhase();
     holdReference_ = false;
-    if (code != kFlashIterationLimit) return code;
+    const double gap = code == kFlashOk && dropped_ < 0 ? PresentPhasesLnFGap() : HUGE_VAL;
+    if (debug_)
+        Logger::Write(tov::CFormat("Reference held: return code = %d, dropped phase = %d, ln f gap = %g", code,
+                                   dropped_, gap),
+                      logger_, kLogDebug);
+    // Its measure reads ln K and leaves out a dropped phase. S2 carbon
+    // monoxide-nitrogen-TEG-benzene at 13.75 K and 300 kPa (a PV flash's
+    // search): the split's compositions held the vapour's carbon monoxide K
+    // near e^100 while its ln K ran to 112, the measure read 0 with ln f
+    // 11.5 to 21 apart, and the PV flash answered -17. Only a split with no
+    // phase dropped, its present phases at one ln f as their compositions
+    // give it, stands.
+    if (gap < Settings().secondTolerance) return code;
     fluid_->CopyFrom(*keptIterate_);
     fraction_ = endFraction_;
     dropped_ = dropped;
     BindPhaseTables();
-    return code;
+    return kFlashIterationLimit;
+}
+
+double FlashPTn::PresentPhasesLnFGap() const
+{
+    const double tolerance = CompositionTolerance();
+    const double* present = PresenceComposition();
+    int base = fluid_->myRefPhase - FlashFluid::kVapour;
+    if (base < 0 || base >= m_ || !(fraction_[static_cast<size_t>(base)] > 0.0)) {
+        base = 0;
+        while (base < m_ && !(fraction_[static_cast<size_t>(base)] > 0.0)) ++base;
+    }
+    if (base >= m_) return HUGE_VAL;
+    const double* xb = composition_[static_cast<size_t>(base)];
+    const double* lnPhiB = lnPhi_[static_cast<size_t>(base)];
+    double sum = 0.0;
+    for (int j = 0; j < m_; ++j) {
+        const size_t t = static_cast<size_t>(j);
+        if (j == base || !(fraction_[t] > 0.0)) continue;
+        const double* x = composition_[t];
+        const double* lnPhi = lnPhi_[t];
+        for (int i = 0; i < n_; ++i) {
+            if (!(present[i] > tolerance)) continue;
+            if (!(x[i] > 0.0) || !(xb[i] > 0.0)) return HUGE_VAL;
+            const double d = std::log(x[i]) + lnPhi[i] - std::log(xb[i]) - lnPhiB[i];
+            sum += d * d;
+        }
+    }
+    return sum;
 }
 
 void FlashPTn::CheckReferencePhase()

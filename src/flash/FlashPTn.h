@@ -62,9 +62,14 @@ protected:
     // holds what the backup left.
     bool SolveReplacedSet();
     // The n-phase iteration from its start with the reference held, where
-    // the first run reached its limit; its end state stays where this one
-    // does not converge either.
+    // the first run reached its limit; its end state stays (the limit
+    // answered) unless this one converges with no phase dropped and its
+    // present phases at one ln f.
     int FlashNPhaseReferenceHeld();
+    // The sum of squares of the present compounds' ln f differences between
+    // the phases of positive fraction and the reference (or the first such
+    // phase), from their compositions; HUGE_VAL where a mole fraction is 0.
+    double PresentPhasesLnFGap() const;
     // True where the fluid as it lies is a candidate and passes the
     // stability test (logging the note); else the fluid takes back what the
     // backup left (keptBackup_).

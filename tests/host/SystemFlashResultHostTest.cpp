@@ -145,4 +145,56 @@ TEST(ArrayDomains, LogarithmsOutsideTheirDomainAreMarkedAndNamed)
     hosttest::Terminate();
 }
 
+// A P-V flash whose search takes the PT flash down to 14 K, where the split
+// holds the vapour's carbon monoxide K near e^100 while its ln K runs to
+// 112: a PT iteration that read its ln K as converged stood off its split,
+// and the flash answered -17 (ln f 4.7 to 90 apart). Its answer is an
+// equilibrium or a failure of its own.
+TEST(VapourFractionSearch, IntoTheColdAnswersAnEquilibriumOrItsOwnFailure)
+{
+    const std::vector<const char*> listed{"Carbon Monoxide", "Nitrogen", "Triethylene Glycol", "Benzene"};
+    const std::vector<double> zListed{0.25666032737940381, 0.2600608455943203, 0.072693614495797657,
+                                      0.41058521253047836};
+    const double pressures[] = {300.13045201885933, 7.6893390596391225};
+    const long n = static_cast<long>(listed.size());
+    for (const double P : pressures)
+        for (const bool reversed : {false, true}) {
+            std::vector<const char*> names = listed;
+            std::vector<double> z = zListed;
+            if (reversed) {
+                std::reverse(names.begin(), names.end());
+                std::reverse(z.begin(), z.end());
+            }
+            const std::string label = std::to_string(P) + " kPa" + (reversed ? ", reversed order" : "");
+            long pkg = -1;
+            ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith("S2", names, &pkg));
+            const long feed = hosttest::Object(pkg, "Feed");
+            std::vector<long> phases;
+            for (int k = 0; k < 3; ++k) phases.push_back(hosttest::Object(pkg, "Phase"));
+            ASSERT_EQ(hosttest::Define(pkg, feed, 6, P, 300.0, z), 0) << Message();
+            std::vector<double> fractions{0.5, 0.0, 0.0};
+            const long init = 0, kind = 1, liquids = 2, withSolid = 0, others = 0;
+            long code = 12345;
+            TovEquilibriumObjectFlash(&pkg, &init, &kind, &liquids, &withSolid, &others, &feed, phases.data(),
+                                      fractions.data(), &code);
+            EXPECT_NE(code, -17) << label << ": " << Message();
+            if (code == 0) {
+                std::vector<std::vector<double>> x, lnf;
+                for (size_t k = 0; k < phases.size(); ++k) {
+                    if (!(fractions[k] > 0.0)) continue;
+                    long read = -1;
+                    x.push_back(hosttest::Array(pkg, phases[k], kComposition, n, &read));
+                    ASSERT_EQ(read, 0) << label << ": " << Message();
+                    lnf.push_back(hosttest::Array(pkg, phases[k], kLnFugacity, n, &read));
+                    ASSERT_EQ(read, 0) << label << ": " << Message();
+                }
+                for (size_t a = 1; a < lnf.size(); ++a)
+                    for (size_t i = 0; i < lnf[a].size(); ++i)
+                        EXPECT_LT(std::fabs(lnf[a][i] - lnf[0][i]) * std::max(x[a][i], x[0][i]), 1e-6)
+                            << label << ", " << names[i];
+            }
+            hosttest::Terminate();
+        }
+}
+
 }  // namespace hostflashresult

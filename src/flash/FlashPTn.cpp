@@ -667,13 +667,37 @@ int FlashPTn::FlashNPhaseReferenceHeld()
     // near e^100 while its ln K ran to 112, the measure read 0 with ln f
     // 11.5 to 21 apart, and the PV flash answered -17. Only a split with no
     // phase dropped, its present phases at one ln f as their compositions
-    // give it, stands.
-    if (gap < Settings().secondTolerance) return code;
+    // give it, stands. Nor does one where two present phases are one (PSRK
+    // H2S-methane-tetradecane-ethane at 497.6 K and 8142 kPa, a TV flash's
+    // search: two phases of one composition, lumped, left the search at -3
+    // where the first run's backup let it answer -2), nor one with a phase
+    // emptied (Margules4 CO-CO2-glycol-benzene-SO2 at 320 K and 62.5 MPa: a
+    // vapour-liquid split in the three slots went on to the stability test
+    // and the backup, -3, and the PV flash searching there answered -17).
+    bool everyPhase = true;
+    for (int j = 0; j < m_; ++j) everyPhase = everyPhase && fraction_[static_cast<size_t>(j)] > 0.0;
+    if (everyPhase && gap < Settings().secondTolerance && !TwoPresentPhasesAlike()) return code;
     fluid_->CopyFrom(*keptIterate_);
     fraction_ = endFraction_;
     dropped_ = dropped;
     BindPhaseTables();
     return kFlashIterationLimit;
+}
+
+bool FlashPTn::TwoPresentPhasesAlike() const
+{
+    for (int j = 0; j < m_; ++j) {
+        if (!(fraction_[static_cast<size_t>(j)] > 0.0)) continue;
+        const double* x = composition_[static_cast<size_t>(j)];
+        for (int t = j + 1; t < m_; ++t) {
+            if (!(fraction_[static_cast<size_t>(t)] > 0.0)) continue;
+            const double* y = composition_[static_cast<size_t>(t)];
+            bool same = true;
+            for (int i = 0; i < n_ && same; ++i) same = std::fabs(x[i] - y[i]) <= 1e-5;
+            if (same) return true;
+        }
+    }
+    return false;
 }
 
 double FlashPTn::PresentPhasesLnFGap() const

@@ -63,13 +63,16 @@ protected:
     bool SolveReplacedSet();
     // The n-phase iteration from its start with the reference held, where
     // the first run reached its limit; its end state stays (the limit
-    // answered) unless this one converges with no phase dropped and its
-    // present phases at one ln f.
+    // answered) unless this one converges with every phase present, none
+    // dropped, the phases distinct and at one ln f.
     int FlashNPhaseReferenceHeld();
     // The sum of squares of the present compounds' ln f differences between
     // the phases of positive fraction and the reference (or the first such
     // phase), from their compositions; HUGE_VAL where a mole fraction is 0.
     double PresentPhasesLnFGap() const;
+    // True where two phases of positive fraction have one composition (each
+    // mole fraction within 1e-5, as the lumping reads it).
+    bool TwoPresentPhasesAlike() const;
     // True where the fluid as it lies is a candidate and passes the
     // stability test (logging the note); else the fluid takes back what the
     // backup left (keptBackup_).

@@ -49,6 +49,8 @@ FlashPTn::FlashPTn(const FlashCreationContext* context, const std::string& name)
     accelerationCount_.assign(np, 0);
     plainSteps_.assign(np, 0);
     fraction_.assign(np, 0.0);
+    startFraction_.assign(np, 0.0);
+    endFraction_.assign(np, 0.0);
     lambda_.assign(np, 1.0);
     errorSum_.assign(np, 0.0);
     step_.assign(np, 1.0);
@@ -189,7 +191,10 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     int retries = 0;
     bool replacedUnsolved = false;
     while (retries < 2 && passCount <= L_ + 1) {
+        Keep(keptStart_, fluid);
+        startFraction_ = fraction_;
         code = FlashNPhase();
+        if (code == kFlashIterationLimit) code = FlashNPhaseReferenceHeld();
         replacedUnsolved = false;
         // A vapour converged on the vapour root that the package calls a
         // liquid is no phase at that root: once more with it as a liquid.
@@ -638,8 +643,99 @@ void FlashPTn::TwoPhaseMassBalance()
                       logger_, kLogDebug);
 }
 
+int FlashPTn::FlashNPhaseReferenceHeld()
+{
+    // Two liquids whose composition indices both carry a trace took the
+    // reference in turn, each switch restarting the K acceleration: LKP
+    // nitrogen-hydrogen-butane-dodecane at 124 K and 2.4 kPa (indices 2.75
+    // and 2.80) switched 131 times and ran to the limit in either compound
+    // order, and the backup converged in one order only (-17 in the other).
+    // With the reference it starts from the iteration converges in 75 steps.
+    Keep(keptIterate_, *fluid_);
+    endFraction_ = fraction_;
+    const int dropped = dropped_;
+    fluid_->CopyFrom(*keptStart_);
+    fraction_ = startFraction_;
+    BindPhaseTables();
+    if (debug_) Logger::Write("Iteration limit: once more from the start with the reference held", logger_, kLogDebug);
+    holdReference_ = true;
+    const int code = FlashNPhase();
+    holdReference_ = false;
+    const double gap = code == kFlashOk && dropped_ < 0 ? PresentPhasesLnFGap() : HUGE_VAL;
+    if (debug_)
+        Logger::Write(tov::CFormat("Reference held: return code = %d, dropped phase = %d, ln f gap = %g", code,
+                                   dropped_, gap),
+                      logger_, kLogDebug);
+    // Its measure reads ln K and leaves out a dropped phase. S2 carbon
+    // monoxide-nitrogen-TEG-benzene at 13.75 K and 300 kPa (a PV flash's
+    // search): the split's compositions held the vapour's carbon monoxide K
+    // near e^100 while its ln K ran to 112, the measure read 0 with ln f
+    // 11.5 to 21 apart, and the PV flash answered -17. Only a split with no
+    // phase dropped, its present phases at one ln f as their compositions
+    // give it, stands. Nor does one where two present phases are one (PSRK
+    // H2S-methane-tetradecane-ethane at 497.6 K and 8142 kPa, a TV flash's
+    // search: two phases of one composition, lumped, left the search at -3
+    // where the first run's backup let it answer -2), nor one with a phase
+    // emptied (Margules4 CO-CO2-glycol-benzene-SO2 at 320 K and 62.5 MPa: a
+    // vapour-liquid split in the three slots went on to the stability test
+    // and the backup, -3, and the PV flash searching there answered -17).
+    bool everyPhase = true;
+    for (int j = 0; j < m_; ++j) everyPhase = everyPhase && fraction_[static_cast<size_t>(j)] > 0.0;
+    if (everyPhase && gap < Settings().secondTolerance && !TwoPresentPhasesAlike()) return code;
+    fluid_->CopyFrom(*keptIterate_);
+    fraction_ = endFraction_;
+    dropped_ = dropped;
+    BindPhaseTables();
+    return kFlashIterationLimit;
+}
+
+bool FlashPTn::TwoPresentPhasesAlike() const
+{
+    for (int j = 0; j < m_; ++j) {
+        if (!(fraction_[static_cast<size_t>(j)] > 0.0)) continue;
+        const double* x = composition_[static_cast<size_t>(j)];
+        for (int t = j + 1; t < m_; ++t) {
+            if (!(fraction_[static_cast<size_t>(t)] > 0.0)) continue;
+            const double* y = composition_[static_cast<size_t>(t)];
+            bool same = true;
+            for (int i = 0; i < n_ && same; ++i) same = std::fabs(x[i] - y[i]) <= 1e-5;
+            if (same) return true;
+        }
+    }
+    return false;
+}
+
+double FlashPTn::PresentPhasesLnFGap() const
+{
+    const double tolerance = CompositionTolerance();
+    const double* present = PresenceComposition();
+    int base = fluid_->myRefPhase - FlashFluid::kVapour;
+    if (base < 0 || base >= m_ || !(fraction_[static_cast<size_t>(base)] > 0.0)) {
+        base = 0;
+        while (base < m_ && !(fraction_[static_cast<size_t>(base)] > 0.0)) ++base;
+    }
+    if (base >= m_) return HUGE_VAL;
+    const double* xb = composition_[static_cast<size_t>(base)];
+    const double* lnPhiB = lnPhi_[static_cast<size_t>(base)];
+    double sum = 0.0;
+    for (int j = 0; j < m_; ++j) {
+        const size_t t = static_cast<size_t>(j);
+        if (j == base || !(fraction_[t] > 0.0)) continue;
+        const double* x = composition_[t];
+        const double* lnPhi = lnPhi_[t];
+        for (int i = 0; i < n_; ++i) {
+            if (!(present[i] > tolerance)) continue;
+            if (!(x[i] > 0.0) || !(xb[i] > 0.0)) return HUGE_VAL;
+            const double d = std::log(x[i]) + lnPhi[i] - std::log(xb[i]) - lnPhiB[i];
+            sum += d * d;
+        }
+    }
+    return sum;
+}
+
 void FlashPTn::CheckReferencePhase()
 {
+    if (holdReference_) return;
     const int a = fluid_->myRefPhase - FlashFluid::kVapour;
     if (a < 0 || a >= m_) return;
     const double ca = CompositionIndex(composition_[static_cast<size_t>(a)], fraction_[static_cast<size_t>(a)]);

@@ -68,6 +68,18 @@ protected:
     // solved by this flash's iteration; true where it converges and passes
     // the stability test, else the fluid holds what the backup left.
     bool SolveWithVapourSlotFilled(int trialSlot);
+    // The n-phase iteration from its start with the reference held, where
+    // the first run reached its limit; its end state stays (the limit
+    // answered) unless this one converges with every phase present, none
+    // dropped, the phases distinct and at one ln f.
+    int FlashNPhaseReferenceHeld();
+    // The sum of squares of the present compounds' ln f differences between
+    // the phases of positive fraction and the reference (or the first such
+    // phase), from their compositions; HUGE_VAL where a mole fraction is 0.
+    double PresentPhasesLnFGap() const;
+    // True where two phases of positive fraction have one composition (each
+    // mole fraction within 1e-5, as the lumping reads it).
+    bool TwoPresentPhasesAlike() const;
     // True where the fluid as it lies is a candidate and passes the
     // stability test (logging the note); else the fluid takes back what the
     // backup left (keptBackup_).
@@ -111,6 +123,8 @@ protected:
     std::vector<double> fraction_, lambda_, errorSum_, step_;
     const double* feed_ = nullptr;
     int dropped_ = -1;
+    bool holdReference_ = false;
+    std::vector<double> startFraction_, endFraction_;
     int forcedLiquidLiquid_ = 0;
     // SolveWithVapourSlotFilled's iteration: the vapour slot's phase on its
     // liquid root (its vapour root is checked to be the same once
@@ -122,6 +136,8 @@ protected:
     std::unique_ptr<FlashFluid> keptSplit_;
     std::unique_ptr<FlashFluid> keptBackup_;
     std::unique_ptr<FlashFluid> keptReplaced_;
+    std::unique_ptr<FlashFluid> keptStart_;
+    std::unique_ptr<FlashFluid> keptIterate_;
 };
 
 // Lumps the phases of equal composition (within 1e-5) and mass density

@@ -283,7 +283,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.36622112094516063, 0.28228955693330843, 0.027858762917490832, 0.02788288199874896,
                    0.29574767720529105},
                   126.53932095595965,
-                  227.93468037853515}),
+                  227.93468037853515},
+        // Two liquids, each holding a hydrogen trace, took the reference in
+        // turn and the iteration ran to its limit in either order; the backup
+        // converged in one order only, the other answered -17.
+        OrderCase{"LiquidsTakingTheReferenceInTurn",
+                  "LKP",
+                  {"Nitrogen", "Hydrogen", "n-Butane", "n-Dodecane"},
+                  {0.33404370894618446, 0.3392525118696611, 0.081759251249637135, 0.24494452793451726},
+                  123.61217401102107,
+                  2.4018719511448854}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -145,4 +145,87 @@ TEST(ArrayDomains, LogarithmsOutsideTheirDomainAreMarkedAndNamed)
     hosttest::Terminate();
 }
 
+// Vapour-fraction flashes whose searches run the PT flash where its own
+// iteration reaches its limit. Each answer is an equilibrium or a failure of
+// the flash's own, never a split the export must refuse (-17), in either
+// compound order.
+struct SearchCase {
+    const char* label;
+    const char* package;
+    std::vector<const char*> compounds;
+    std::vector<double> z;
+    long kind;
+    double vapourFraction, T, P;  // T or P the start where the kind sets it
+};
+
+const SearchCase kSearchCases[] = {
+    // The search takes the PT flash down to 14 K, where the split holds the
+    // vapour's carbon monoxide K near e^100 while its ln K runs to 112: a PT
+    // iteration that read its ln K as converged stood off its split (ln f
+    // 4.7 to 90 apart).
+    {"S2 cold split, 300 kPa", "S2", {"Carbon Monoxide", "Nitrogen", "Triethylene Glycol", "Benzene"},
+     {0.25666032737940381, 0.2600608455943203, 0.072693614495797657, 0.41058521253047836}, 1, 0.5, 300.0,
+     300.13045201885933},
+    {"S2 cold split, 7.7 kPa", "S2", {"Carbon Monoxide", "Nitrogen", "Triethylene Glycol", "Benzene"},
+     {0.25666032737940381, 0.2600608455943203, 0.072693614495797657, 0.41058521253047836}, 1, 0.5, 300.0,
+     7.6893390596391225},
+    // A PT iteration that converged with a slot emptied at 320 K went on to
+    // the stability test and the backup instead (-3).
+    {"Margules4 emptied slot, PV", "Margules4/Ideal/HC",
+     {"Carbon Monoxide", "Carbon Dioxide", "Ethylene Glycol", "Benzene", "Sulfur Dioxide"},
+     {0.49816126706416808, 0.028457289547176003, 0.052717146110444042, 0.25782669110161449, 0.1628376061765972}, 1,
+     0.5, 261.92376016008967, 62545.630993393992},
+    {"Margules4 emptied slot, dew T", "Margules4/Ideal/HC",
+     {"Carbon Monoxide", "Carbon Dioxide", "Ethylene Glycol", "Benzene", "Sulfur Dioxide"},
+     {0.49816126706416808, 0.028457289547176003, 0.052717146110444042, 0.25782669110161449, 0.1628376061765972}, 3,
+     1.0, 261.92376016008967, 62545.630993393992},
+    // A PT iteration that converged with two phases of one composition.
+    {"PSRK two phases alike, TV", "PSRK", {"Hydrogen Sulfide", "Methane", "n-Tetradecane", "Ethane"},
+     {0.31758957715183578, 0.13030916666089934, 0.28045417057286454, 0.27164708561440026}, 5, 0.5,
+     497.58593806218482, 58486.323607291975},
+};
+
+TEST(VapourFractionSearch, AnswersAnEquilibriumOrItsOwnFailure)
+{
+    for (const SearchCase& c : kSearchCases)
+        for (const bool reversed : {false, true}) {
+            std::vector<const char*> names = c.compounds;
+            std::vector<double> z = c.z;
+            if (reversed) {
+                std::reverse(names.begin(), names.end());
+                std::reverse(z.begin(), z.end());
+            }
+            const std::string label = std::string(c.label) + (reversed ? ", reversed order" : "");
+            const long n = static_cast<long>(names.size());
+            long pkg = -1;
+            ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(c.package, names, &pkg));
+            const long feed = hosttest::Object(pkg, "Feed");
+            std::vector<long> phases;
+            for (int k = 0; k < 3; ++k) phases.push_back(hosttest::Object(pkg, "Phase"));
+            ASSERT_EQ(hosttest::Define(pkg, feed, 6, c.P, c.T, z), 0) << Message();
+            std::vector<double> fractions{c.vapourFraction, 0.0, 0.0};
+            const long init = 0, liquids = 2, withSolid = 0, others = 0;
+            long code = 12345;
+            TovEquilibriumObjectFlash(&pkg, &init, &c.kind, &liquids, &withSolid, &others, &feed, phases.data(),
+                                      fractions.data(), &code);
+            EXPECT_NE(code, -17) << label << ": " << Message();
+            if (code == 0) {
+                std::vector<std::vector<double>> x, lnf;
+                for (size_t k = 0; k < phases.size(); ++k) {
+                    if (!(fractions[k] > 0.0)) continue;
+                    long read = -1;
+                    x.push_back(hosttest::Array(pkg, phases[k], kComposition, n, &read));
+                    ASSERT_EQ(read, 0) << label << ": " << Message();
+                    lnf.push_back(hosttest::Array(pkg, phases[k], kLnFugacity, n, &read));
+                    ASSERT_EQ(read, 0) << label << ": " << Message();
+                }
+                for (size_t a = 1; a < lnf.size(); ++a)
+                    for (size_t i = 0; i < lnf[a].size(); ++i)
+                        EXPECT_LT(std::fabs(lnf[a][i] - lnf[0][i]) * std::max(x[a][i], x[0][i]), 1e-6)
+                            << label << ", " << names[i];
+            }
+            hosttest::Terminate();
+        }
+}
+
 }  // namespace hostflashresult

@@ -696,10 +696,7 @@ bool FlashPTn::TwoPresentPhasesAlike() const
         const double* x = composition_[static_cast<size_t>(j)];
         for (int t = j + 1; t < m_; ++t) {
             if (!(fraction_[static_cast<size_t>(t)] > 0.0)) continue;
-            const double* y = composition_[static_cast<size_t>(t)];
-            bool same = true;
-            for (int i = 0; i < n_ && same; ++i) same = std::fabs(x[i] - y[i]) <= 1e-5;
-            if (same) return true;
+            if (CompositionsWithin(1e-5, n_, x, composition_[static_cast<size_t>(t)])) return true;
         }
     }
     return false;
@@ -966,10 +963,7 @@ void LumpEqualFluidPhases(FlashFluid& fluid, double* fractions, int m, int np, i
             FlashPhase* other = fluid.Phase(t);
             if (kk >= np || other == nullptr || !(fractions[kk] > 0.0)) continue;
             if (other->CompoundCount() != n || phase->CompoundCount() != n) continue;
-            bool same = true;
-            for (int i = 0; i < n && same; ++i)
-                same = std::fabs(phase->Composition()[static_cast<size_t>(i)] - other->Composition()[static_cast<size_t>(i)]) <= 1e-5;
-            if (!same) continue;
+            if (!CompositionsWithin(1e-5, n, phase->CompositionData(), other->CompositionData())) continue;
             double rhoS = 0.0, rhoT = 0.0;
             try {
                 int slotS = -1, slotT = -1;
@@ -986,12 +980,8 @@ void LumpEqualFluidPhases(FlashFluid& fluid, double* fractions, int m, int np, i
             // The lumped phase holds what both held: their compositions may
             // differ by up to the 1e-5 above, which times a fraction of 0.5
             // leaves the feed's balance 5e-8 off.
-            double* xs = phase->CompositionData();
-            const double* xt = other->CompositionData();
-            const double total = fj + fractions[kk];
-            for (int i = 0; i < n; ++i) xs[i] = (fj * xs[i] + fractions[kk] * xt[i]) / total;
-            phase->ResetCachedValues(CachedPropValue::kNotComputed);
-            fj = total;
+            phase->TakeMeanComposition(*other, fj, fractions[kk]);
+            fj += fractions[kk];
             fractions[kk] = 0.0;
             other->SetFraction(0.0);
             other->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);

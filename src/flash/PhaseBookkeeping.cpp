@@ -1062,12 +1062,7 @@ int PhaseBookkeeper::LumpSimilarPhases(FlashFluid& fluid, double* fractions, int
                 continue;
             }
             const double s = fa + fb;
-            if (s > 0.0) {
-                double* xa = pa->CompositionData();
-                const double* xb = pb->CompositionData();
-                for (int i = 0; i < n; ++i) xa[i] = (fa * xa[i] + fb * xb[i]) / s;
-            }
-            pa->ResetCachedValues(CachedPropValue::kNotComputed);
+            pa->TakeMeanComposition(*pb, fa, fb);
             setFraction(0, s);
             setFraction(b, 0.0);
             // The emptied liquid goes to the last equilibrium slot, the

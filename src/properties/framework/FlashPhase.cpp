@@ -268,16 +268,21 @@ void FlashPhase::LumpFrom(FlashPhase& other)
     if (&other == this) return;
     const double fo = other.fraction_;
     const double ft = fraction_;
-    const double s = fo + ft;
-    if (s > 0.0) {
-        const int n = std::min(n_, other.n_);
-        for (int i = 0; i < n; ++i) {
-            const auto k = static_cast<size_t>(i);
-            composition_[k] = (fo * other.composition_[k] + ft * composition_[k]) / s;
-        }
-    }
-    fraction_ = s;
+    TakeMeanComposition(other, ft, fo);
+    fraction_ = fo + ft;
     other.fraction_ = 0.0;
+}
+
+void FlashPhase::TakeMeanComposition(const FlashPhase& other, double ownAmount, double otherAmount)
+{
+    ResetCachedValues(CachedPropValue::kNotComputed);
+    const double s = ownAmount + otherAmount;
+    if (&other == this || !(s > 0.0)) return;
+    const int n = std::min(n_, other.n_);
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<size_t>(i);
+        composition_[k] = (otherAmount * other.composition_[k] + ownAmount * composition_[k]) / s;
+    }
 }
 
 void FlashPhase::InitFromParent(const FlashPhase& parent, const double* r, double f, double threshold)

@@ -156,6 +156,9 @@ public:
     int Swap(FlashPhase& other);
     // Mixes other into this phase (a liquid); other keeps fraction 0.
     void LumpFrom(FlashPhase& other);
+    // This phase's composition becomes the mean of its own and other's,
+    // weighted by the two amounts given; the calculated records reset.
+    void TakeMeanComposition(const FlashPhase& other, double ownAmount, double otherAmount);
     // Starts this phase from parent with fraction f: K from parent x over the
     // reference composition r (K 1 where either is at or below threshold, or
     // without r, or when r is the parent's own composition).

@@ -880,9 +880,7 @@ bool FlashPTn::SolveWithVapourSlotFilled(int trialSlot)
             FillingScope scope(fillingVapourSlot_);
             code = FlashNPhase();
         }
-        FlashPhase& vapour = *fluid_->Phase(FlashFluid::kVapour);
-        vapour.ResetCachedValues(CachedPropValue::kNotComputed);
-        if (code != kFlashOk || !Bookkeeper().VapourModelKeepsGibbs(vapour)) continue;
+        if (code != kFlashOk || !VapourSlotKeepsGibbs()) continue;
         LumpEqualPhases();
         // The iteration's error reads ln K, whose K stand at the clamp for a
         // trace: the split must also be the equilibrium its result is held to
@@ -894,6 +892,35 @@ bool FlashPTn::SolveWithVapourSlotFilled(int trialSlot)
     }
     fluid_->CopyFrom(*keptBackup_);
     AdoptFluidPhases();
+    return false;
+}
+
+bool FlashPTn::VapourSlotKeepsGibbs()
+{
+    FlashFluid& fluid = *fluid_;
+    FlashPhase& vapour = *fluid.Phase(FlashFluid::kVapour);
+    vapour.ResetCachedValues(CachedPropValue::kNotComputed);
+    if (Bookkeeper().VapourModelKeepsGibbs(vapour)) return true;
+    // The phases may have traded places as they converged: in
+    // KabadiDannerTwu H2S-water-TEG-EG at 141.7 K and 301 kPa the H2S-rich
+    // EG-water liquid moved to the vapour slot became pure H2S, whose
+    // vapour root is a gas, and the trial placed beside it the TEG-rich
+    // liquid, whose one root serves both models (the other compound order
+    // carried that liquid in the vapour slot). A present liquid that keeps
+    // its Gibbs energy there takes the slot.
+    const int last = std::min(fluid.PhaseCount() - 1, FlashFluid::kVapour + m_ - 1);
+    for (int s = FlashFluid::kFirstLiquid; s <= last; ++s) {
+        FlashPhase& liquid = *fluid.Phase(s);
+        if (!(liquid.Fraction() > 0.0) || !Bookkeeper().VapourModelKeepsGibbs(liquid)) continue;
+        Bookkeeper().ExchangeSlots(fluid, FlashFluid::kVapour, s);
+        fluid.Phase(FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeVapour);
+        fluid.Phase(s)->SetPhaseType(FlashPhase::kTypeLiquid);
+        fluid.Phase(FlashFluid::kVapour)->ResetCachedValues(CachedPropValue::kNotComputed);
+        fluid.Phase(s)->ResetCachedValues(CachedPropValue::kNotComputed);
+        AdoptFluidPhases();
+        if (debug_) Logger::Write(tov::CFormat("The liquid of slot %d takes the vapour slot", s), logger_, kLogDebug);
+        return true;
+    }
     return false;
 }
 

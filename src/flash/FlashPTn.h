@@ -68,6 +68,9 @@ protected:
     // solved by this flash's iteration; true where it converges and passes
     // the stability test, else the fluid holds what the backup left.
     bool SolveWithVapourSlotFilled(int trialSlot);
+    // The converged vapour slot keeps its Gibbs energy on the vapour model,
+    // or a present liquid that does takes its place.
+    bool VapourSlotKeepsGibbs();
     // The n-phase iteration from its start with the reference held, where
     // the first run reached its limit; its end state stays (the limit
     // answered) unless this one converges with every phase present, none

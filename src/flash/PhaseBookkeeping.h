@@ -175,6 +175,8 @@ public:
     // where the vapour model keeps that phase's Gibbs energy (one root for
     // both). False, the fluid as given, where it does not fit.
     bool FillEmptyVapourSlot(FlashFluid& fluid, FlashPhase& trial, int moved);
+    // Swaps the phases of two slots, the reference following its phase.
+    void ExchangeSlots(FlashFluid& fluid, int a, int b);
     // True when the phase's sum x ln phi as a liquid lies above its value as
     // a vapour by more than kRelabelGibbsTolerance.
     bool LiquidModelRaisesGibbs(FlashPhase& phase) const;
@@ -251,7 +253,6 @@ private:
     const double* FlashComposition(const FlashFluid& fluid) const;
     void SetKAgainstReference(FlashFluid& fluid, FlashPhase& phase);
     void RecomputeAllK(FlashFluid& fluid);
-    void ExchangeSlots(FlashFluid& fluid, int a, int b);
     bool LnPhiPrimary();
     bool Debug() const;
     void LogDebug(const std::string& text) const;

@@ -284,6 +284,16 @@ INSTANTIATE_TEST_SUITE_P(
                    0.29574767720529105},
                   126.53932095595965,
                   227.93468037853515},
+        // As listed, the H2S-TEG liquid moved to the vapour slot converged
+        // to pure H2S, a gas on its vapour root, while the TEG-rich liquid
+        // formed in the trial's slot (-2 at -56.021, -56.403 with the
+        // TEG-rich liquid in the vapour slot).
+        OrderCase{"LiquidsTradingPlacesInTheFilledVapourSlot",
+                  "KabadiDannerTwu",
+                  {"Hydrogen Sulfide", "Water", "Triethylene Glycol", "Ethylene Glycol"},
+                  {0.17187049900210125, 0.36969128828275011, 0.044253193536074723, 0.41418501917907397},
+                  141.66987808128607,
+                  300.98046336486556},
         // Two liquids, each holding a hydrogen trace, took the reference in
         // turn and the iteration ran to its limit in either order; the backup
         // converged in one order only, the other answered -17.

@@ -85,6 +85,9 @@ constexpr double kOvershootGrowth = 10.0;
 // Halvings toward the reference a trial takes where the model has no root of
 // its type at its composition, before it is judged stable.
 constexpr int kRootlessRetreats = 4;
+// An unstable pure-compound trial less than this below the plane is shallow:
+// with every slot taken the other pure guesses are run for a deeper one.
+constexpr double kShallowTrial = 1e-3;
 
 Logger* GlobalFlashLogger()
 {
@@ -176,6 +179,7 @@ void PhaseStability::Allocate(int n)
         coveredPlane_.assign(count, 0.0);
         referenceLnPhi_.assign(count, 0.0);
         shiftedX_.assign(count, 0.0);
+        heldTrial_.assign(count, 0.0);
         coveredLnPhi_.assign(count, 0.0);
         plane_.assign(count, 0.0);
         trials_.Allocate(n);
@@ -210,6 +214,7 @@ void PhaseStability::Allocate(int n)
         coveredPlane_ = {};
         referenceLnPhi_ = {};
         shiftedX_ = {};
+        heldTrial_ = {};
         coveredLnPhi_ = {};
         plane_ = {};
         trials_.Allocate(0);
@@ -1607,7 +1612,22 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
                 if (accepted) break;
             }
             if (InitialGuess(number)) accepted = RunGuess(variant, m, number, status);
+            if (accepted && liquidsFirst && number >= StabTestSpec::kFirstPureGuess) accepted = HoldShallowTrial(m);
         }
+        if (heldGuess_ >= 0 && !accepted && !reacting) {
+            // The near-pure trials, ordered by their distance, may hold the
+            // deeper one the guesses' flags skip.
+            status = kUndetermined;
+            if (RunNearPureTrials(variant, status)) accepted = HoldShallowTrial(-1);
+        }
+        if (heldGuess_ >= 0) {
+            std::copy(heldTrial_.begin(), heldTrial_.begin() + n_, trial.CompositionData());
+            SetTrialType(heldType_);
+            accepted = true;
+            if (debug) LogDebug(tov::CFormat("The shallow trial of guess %d stands", heldGuess_));
+            heldGuess_ = -1;
+        }
+        if (accepted) status = kStatusUnstable;
 
         if (!accepted && variant == Variant::kFull && guessStore_->sum > 1.0 + 3.0 * Margin()) {
             std::copy(guessStore_->composition.begin(), guessStore_->composition.begin() + n_,
@@ -1642,6 +1662,37 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
     referenceComposition_ = nullptr;
     if (variant == Variant::kFull) referenceSlot_ = kNoSlot;
     return status == kStatusUnstable ? kUnstable : kStable;
+}
+
+bool PhaseStability::HoldShallowTrial(int m)
+{
+    // With every slot taken an unstable pure-compound trial replaces a phase,
+    // so which trial is found first decides the split: a shallow one (a
+    // heptane-rich liquid 1.2e-4 RT below the plane of a gas and two
+    // H2S-alkane liquids at 144 K, found before pure H2S in one compound
+    // order) only splits a liquid again, and the flash ends at -2 where the
+    // H2S liquid the other order finds first gives the equilibrium. The
+    // shallow trial is held while the remaining pure guesses run; the
+    // deepest trial stands.
+    FlashPhase& trial = *trial_;
+    const double distance = TangentPlaneDistance(trial.CompositionData(), trial.PhaseType(), Selector(trial), P_, T_);
+    if (heldGuess_ >= 0) {
+        if (!(distance < heldDistance_)) {
+            std::copy(heldTrial_.begin(), heldTrial_.begin() + n_, trial.CompositionData());
+            SetTrialType(heldType_);
+        } else if (Debug()) {
+            LogDebug(tov::CFormat("The deeper trial stands (distance/RT %g)", distance));
+        }
+        heldGuess_ = -1;
+        return true;
+    }
+    if (!(distance > -kShallowTrial)) return true;
+    std::copy(trial.CompositionData(), trial.CompositionData() + n_, heldTrial_.begin());
+    heldType_ = trial.PhaseType();
+    heldDistance_ = distance;
+    heldGuess_ = m;
+    if (Debug()) LogDebug(tov::CFormat("A shallow trial (distance/RT %g) is held; the other pure guesses run", distance));
+    return false;
 }
 
 int PhaseStability::LowerGibbsRoot(FlashPhase& phase, FlashPkgAccess& access, Logger* logger)

@@ -247,6 +247,10 @@ protected:
     bool FindIdenticalPhase(double tolerance);
     void Record(double sumW);
     void SetTrialType(int type);
+    // With the trial of guess m found unstable: false where it is shallow and
+    // is held for a deeper one; true where the trial (the held one or a
+    // deeper one found since) stands.
+    bool HoldShallowTrial(int m);
     bool Relaxed() const;
     // The instability margin in force: the settings' margin, raised to what
     // the existing phases' convergence leaves uncertain when more than one
@@ -321,6 +325,12 @@ protected:
     std::vector<double> coveredPlane_;
     std::vector<double> referenceLnPhi_;  // the reference's ln phi, as evaluated
     std::vector<double> shiftedX_;        // the reference with a little of the trial added
+    // A shallow unstable trial held while the other pure guesses run
+    // (HoldShallowTrial): its composition, type, distance and guess number.
+    std::vector<double> heldTrial_;
+    int heldType_ = 0;
+    double heldDistance_ = 0.0;
+    int heldGuess_ = -1;
     std::vector<double> coveredLnPhi_;
     int coveredSelector_ = 0;
     // The process options the covered ln phi was evaluated with.

@@ -294,6 +294,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.17187049900210125, 0.36969128828275011, 0.044253193536074723, 0.41418501917907397},
                   141.66987808128607,
                   300.98046336486556},
+        // Reversed, a gas and two H2S-alkane liquids converged first; a
+        // heptane-rich trial 1.2e-4 RT below their plane, found before the
+        // H2S liquid, replaced one and split it again (-2 at -187.256,
+        // -187.385 with the H2S liquid).
+        OrderCase{"ShallowTrialBeforeTheAcidGasLiquid",
+                  "Amine",
+                  {"Nitrogen", "Hydrogen Sulfide", "n-Heptane", "n-Eicosane"},
+                  {0.16551681025993539, 0.3335817901711598, 0.38250057119772929, 0.11840082837117558},
+                  144.19156030433533,
+                  325.80733727712681},
         // Two liquids, each holding a hydrogen trace, took the reference in
         // turn and the iteration ran to its limit in either order; the backup
         // converged in one order only, the other answered -17.

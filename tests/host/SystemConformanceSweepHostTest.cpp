@@ -1090,6 +1090,12 @@ const KnownException kKnownExceptions[] = {
      "keeps the Peng-Robinson value: at 89.9 MPa the split's H steps by -12.8 MJ/kmol between 302.0 and 302.5 K "
      "while S goes on smoothly (102.43 to 102.55), so the equilibrium H takes one value at 194.3 and 312.6 K",
      2777, "polar-gas", "312.633 K"},
+    {"Amine", "PH at the PT result's H: another temperature of the same H",
+     "at 3.8 MPa a dense phase of pure TEG on the vapour model (ln phi -66.8) stands beside the CO2-amine liquid up "
+     "to 129.5 K and is gone at 129.7 K, where the one liquid's H lies 1,441 kJ/kmol below the split's while its S "
+     "lies 2.4 kJ/(kmol K) above (T dS is +311): the package's H is not the one its ln phi imply, and the one "
+     "liquid takes the 126.519 K split's H again at 137.19 K",
+     5209, "polar-gas", "126.519 K"},
     {"SARARegularSolution", "PH at the PT result's H: another temperature of the same H", kCaloricModelApart, 2311,
      "polar-gas", "145.021 K"},
     {"APRLK", "PH at the PT result's H: another temperature of the same H", kCaloricModelApart, 2309, "polar-gas",

@@ -21,6 +21,13 @@ CObjectFactory gFlashPTnFactory("FlashPTn", &TovCreateRegisteredClass<FlashPTn, 
                                 FlashPTn::kClassId, 0, 1);
 
 constexpr int kBacktrackPasses = 6;
+// An error sum of squared ln K residuals this large holds a marker ln phi:
+// a compound's residual then exceeds 1e4, far beyond what a model's own
+// ln phi give.
+constexpr double kRootlessErrorSum = 1e8;
+// Halvings of ln K a PT iteration takes toward the reference, in all, for
+// phases without a root.
+constexpr int kRootlessRetreats = 40;
 // An accelerated K step after which the phase's error grows by more than
 // this factor overshot (watched where the liquid is a model of its own).
 constexpr double kKStepOvershoot = 10.0;
@@ -109,6 +116,20 @@ void FlashPTn::BindPhaseTables()
         k_[s] = usable ? phase->K() : nullptr;
         lnK_[s] = usable ? phase->LnK() : nullptr;
     }
+}
+
+void FlashPTn::HalveLnKTowardReference(int j)
+{
+    const size_t t = static_cast<size_t>(j);
+    double* lnK = lnK_[t];
+    double* K = k_[t];
+    for (int i = 0; i < n_; ++i) {
+        lnK[i] *= 0.5;
+        K[i] = ClampedExp(lnK[i]);
+    }
+    accelerationCount_[t] = 0;
+    lambda_[t] = 1.0;
+    if (debug_) Logger::Write(tov::CFormat("    No root: ln K of phase %d halved", j), logger_, kLogDebug);
 }
 
 void FlashPTn::UpdateK(int j, double delta, const double* e)
@@ -444,6 +465,7 @@ int FlashPTn::FlashNPhase()
     const double tolerance = CompositionTolerance();
     const double* present = PresenceComposition();
     const bool liquidOfItsOwn = !pkgAccess_->LnFugCoefIsPrimary();
+    int retreats = 0;
     for (int k = 0; k < s.iterationLimit; ++k) {
         int I = fluid.myRefPhase - FlashFluid::kVapour;
         if (debug_)
@@ -535,6 +557,18 @@ int FlashPTn::FlashNPhase()
             if (j != dropped_) C += errorSum_[t];
             if (debug_)
                 Logger::Write(tov::CFormat("    phase error = %g, cumulated error = %g", errorSum_[t], C), logger_, kLogDebug);
+            // A phase the model has no root for says nothing of the split
+            // (its marker ln phi, or the reference's, make the error): BWR
+            // CO2-ammonia-sulfolane at 372 K and 350 kPa has no liquid above
+            // about 0.85 sulfolane, and the K steps from the 0.82 liquid of
+            // the equilibrium landed there and back for 400 iterations, the
+            // last iterate rootless in one compound order. The phase's ln K
+            // move halfway to the reference instead.
+            if (errorSum_[t] > kRootlessErrorSum && k > 0 && retreats < kRootlessRetreats) {
+                ++retreats;
+                HalveLnKTowardReference(j);
+                continue;
+            }
             // The phases' K act on one another through the split: where the
             // dominant-eigenvalue estimate of a phase failed once (a negative
             // step, or a step that multiplied its error), extrapolating its K

@@ -99,6 +99,8 @@ protected:
     void BindPhaseTables();
     double CompositionTolerance() const;
     const double* PresenceComposition() const;
+    // Moves phase j's ln K halfway to the reference (0); rare.
+    [[gnu::cold]] [[gnu::noinline]] void HalveLnKTowardReference(int j);
     void UpdateK(int j, double delta, const double* e);
     // After the iteration limit or a lump, with exactly two phases left:
     // solves their split by Newton's method, puts a liquid into the first

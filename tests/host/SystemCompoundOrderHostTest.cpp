@@ -304,6 +304,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.16551681025993539, 0.3335817901711598, 0.38250057119772929, 0.11840082837117558},
                   144.19156030433533,
                   325.80733727712681},
+        // The equation has no liquid root above about 0.85 sulfolane: the K
+        // steps from the 0.82 liquid of the equilibrium landed there and back
+        // until the iteration limit, and as listed the last iterate was the
+        // rootless one (-1; 0 at G/RT -13.734 reversed).
+        OrderCase{"LiquidStepsLandingWhereNoRootIs",
+                  "BWR",
+                  {"Carbon Dioxide", "Ammonia", "Sulfolane"},
+                  {0.51475750044015833, 0.11872429264977405, 0.36651820691006759},
+                  372.15347963594246,
+                  350.30170673250984},
         // Two liquids, each holding a hydrogen trace, took the reference in
         // turn and the iteration ran to its limit in either order; the backup
         // converged in one order only, the other answered -17.

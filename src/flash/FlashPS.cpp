@@ -216,9 +216,17 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
     // A phase the result lacks lies below the result's plane however little
     // of it forms, where the Gibbs energy it takes away shrinks with its
     // fraction (9e-6 per RT for 0.3 % of a water-rich liquid beside a
-    // near-critical pair).
+    // near-critical pair). Such a phase, of a split the PT flash's own test
+    // passed, makes the result no equilibrium whatever the Gibbs sums say,
+    // where the ln phi are no derivatives of one G: Claus CO-H2-benzene-
+    // water-propanol at 1614 kPa, the light gases' ln phi one value in both
+    // liquids, ended 0.24 K off on a vapour-liquid split 3e-4 RT below the PT
+    // flash's three phases there, whose water-rich liquid lay 0.016 RT below
+    // the split's plane; Urea40 CO2-CO-alcohols-benzene at 52.7 MPa ended
+    // 4.8 K off on three phases 0.027 RT below the PT flash's, one of those
+    // 0.053 RT below their plane.
     const bool lacksPhase = distance != kNotSetValue && distance < -kResultUndercutTolerance;
-    return after < before - kGibbsMargin || (lacksPhase && after < before) ? PTVerdict::kLowerGibbs : PTVerdict::kNone;
+    return after < before - kGibbsMargin || lacksPhase ? PTVerdict::kLowerGibbs : PTVerdict::kNone;
 }
 
 bool FlashPS::GasInLiquidSlot()

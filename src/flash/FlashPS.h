@@ -74,10 +74,11 @@ protected:
 
 private:
     // What the PT helper at the result's (P, T) finds: phases of lower Gibbs
-    // energy (the result is no equilibrium at its own T), or the result
-    // itself with a further phase that would undercut it where every slot is
-    // in use, or a vapour where the result holds the gas as a liquid (see
-    // GasInLiquidSlot). The fluid is given back as the flash left it.
+    // energy or one below the result's plane (the result is no equilibrium
+    // at its own T), or the result itself with a further phase that would
+    // undercut it where every slot is in use, or a vapour where the result
+    // holds the gas as a liquid (see GasInLiquidSlot). The fluid is given
+    // back as the flash left it.
     enum class PTVerdict { kNone, kLowerGibbs, kUnstableAtPhaseLimit, kGasAsLiquid };
     PTVerdict PTAtResult();
     // The result leaves the vapour slot empty and holds, in a liquid slot, the

@@ -922,6 +922,31 @@ const ReturnCase kOvershootingSaltTrial[] = {
 INSTANTIATE_TEST_SUITE_P(OvershootingTrial, EnergyFlashReturn, testing::ValuesIn(kOvershootingSaltTrial),
                          ReturnCaseName);
 
+// The PS flash ended on a split that a phase of the PT flash at its
+// temperature undercuts, while the split's Gibbs sum lay below the PT
+// flash's there: the ln phi are no derivatives of one G. The Claus liquids
+// give CO and hydrogen one ln phi in both: the PS flash came back 0.24 K off
+// on the vapour and one liquid, 3e-4 RT below the three phases at 398.007 K,
+// whose water-rich liquid lies 0.016 RT below the split's plane. Urea40's
+// dense phases at 52.7 MPa: it came back 4.8 K off on three phases 0.027 RT
+// below the PT flash's, one of those 0.053 RT below their plane.
+const ReturnCase kUndercutBelowTheGibbsSum[] = {
+    {"WaterRichLiquidBesideHydrogenAndPropanol",
+     "Claus",
+     {"Carbon Monoxide", "Hydrogen", "Benzene", "Water", "1-Propanol"},
+     {0.252887, 0.204903, 0.0973958, 0.211451, 0.233363},
+     398.2521927,
+     1613.67},
+    {"DenseCarbonMonoxideBesideAlcoholsAndBenzene",
+     "Urea40",
+     {"Carbon Dioxide", "Carbon Monoxide", "Ethanol", "Methanol", "Benzene"},
+     {0.156165, 0.282862, 0.224222, 0.0827848, 0.253967},
+     133.3624309,
+     52667.6},
+};
+INSTANTIATE_TEST_SUITE_P(UndercutBelowTheGibbsSum, EnergyFlashReturn, testing::ValuesIn(kUndercutBelowTheGibbsSum),
+                         ReturnCaseName);
+
 // The PS flash met the entropy of the PT split at 128.656 K at 96.499 K too,
 // on the hydrogen-rich vapour beside one liquid: the alcohol liquid's
 // entropy falls as it warms there, so that split's S climbs back to the

@@ -127,15 +127,25 @@ const double* FlashPS::PresentPhaseLnPhi(int slot, const double*& x)
 
 bool FlashPS::KeepResultPlane()
 {
+    // A compound that a phase holds only at about 1e-44 has no equal ln f
+    // there, but one above that of the phase holding it: Wilson/Ideal/HC
+    // potassium carbonate at 3.5 kPa and 135 K, 1.8e-44 in the vapour, has
+    // its ln f there 16 above the liquid's that holds 53 % of it, and the
+    // plane from the vapour put the PT flash's own liquid there, the
+    // result's, 2.1 RT below it. The lowest ln f of each compound is its
+    // plane.
     plane_.assign(static_cast<size_t>(n_), kNotSetValue);
     for (int slot = FlashFluid::kVapour; slot < fluid_->PhaseCount(); ++slot) {
         const double* x = nullptr;
         const double* lnPhi = PresentPhaseLnPhi(slot, x);
         if (x == nullptr) continue;
         if (lnPhi == nullptr) return false;
-        for (int i = 0; i < n_; ++i)
-            if (plane_[static_cast<size_t>(i)] == kNotSetValue && x[i] > 0.0 && IsUsableValue(lnPhi[i]))
-                plane_[static_cast<size_t>(i)] = std::log(x[i]) + lnPhi[i];
+        for (int i = 0; i < n_; ++i) {
+            if (!(x[i] > 0.0) || !IsUsableValue(lnPhi[i])) continue;
+            double& plane = plane_[static_cast<size_t>(i)];
+            const double lnf = std::log(x[i]) + lnPhi[i];
+            if (plane == kNotSetValue || lnf < plane) plane = lnf;
+        }
     }
     for (int i = 0; i < n_; ++i)
         if (z_[i] > 0.0 && plane_[static_cast<size_t>(i)] == kNotSetValue) return false;

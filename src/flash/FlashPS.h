@@ -91,8 +91,8 @@ private:
     // The ln phi of the phase in a slot that holds a present phase, with its
     // composition in x; x null where the slot holds none.
     const double* PresentPhaseLnPhi(int slot, const double*& x);
-    // ln x + ln phi of each feed compound in the first present phase that
-    // holds it, into plane_; false where a compound has none.
+    // The lowest ln x + ln phi of each feed compound over the present phases
+    // that hold it, into plane_; false where a compound has none.
     bool KeepResultPlane();
     // The lowest sum x (ln x + ln phi - plane_) of the present fluid phases;
     // kNotSetValue where a phase has no ln phi.

@@ -127,15 +127,25 @@ const double* FlashPS::PresentPhaseLnPhi(int slot, const double*& x)
 
 bool FlashPS::KeepResultPlane()
 {
+    // A compound that a phase holds only at about 1e-44 has no equal ln f
+    // there, but one above that of the phase holding it: Wilson/Ideal/HC
+    // potassium carbonate at 3.5 kPa and 135 K, 1.8e-44 in the vapour, has
+    // its ln f there 16 above the liquid's that holds 53 % of it, and the
+    // plane from the vapour put the PT flash's own liquid there, the
+    // result's, 2.1 RT below it. The lowest ln f of each compound is its
+    // plane.
     plane_.assign(static_cast<size_t>(n_), kNotSetValue);
     for (int slot = FlashFluid::kVapour; slot < fluid_->PhaseCount(); ++slot) {
         const double* x = nullptr;
         const double* lnPhi = PresentPhaseLnPhi(slot, x);
         if (x == nullptr) continue;
         if (lnPhi == nullptr) return false;
-        for (int i = 0; i < n_; ++i)
-            if (plane_[static_cast<size_t>(i)] == kNotSetValue && x[i] > 0.0 && IsUsableValue(lnPhi[i]))
-                plane_[static_cast<size_t>(i)] = std::log(x[i]) + lnPhi[i];
+        for (int i = 0; i < n_; ++i) {
+            if (!(x[i] > 0.0) || !IsUsableValue(lnPhi[i])) continue;
+            double& plane = plane_[static_cast<size_t>(i)];
+            const double lnf = std::log(x[i]) + lnPhi[i];
+            if (plane == kNotSetValue || lnf < plane) plane = lnf;
+        }
     }
     for (int i = 0; i < n_; ++i)
         if (z_[i] > 0.0 && plane_[static_cast<size_t>(i)] == kNotSetValue) return false;
@@ -216,9 +226,17 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
     // A phase the result lacks lies below the result's plane however little
     // of it forms, where the Gibbs energy it takes away shrinks with its
     // fraction (9e-6 per RT for 0.3 % of a water-rich liquid beside a
-    // near-critical pair).
+    // near-critical pair). Such a phase, of a split the PT flash's own test
+    // passed, makes the result no equilibrium whatever the Gibbs sums say,
+    // where the ln phi are no derivatives of one G: Claus CO-H2-benzene-
+    // water-propanol at 1614 kPa, the light gases' ln phi one value in both
+    // liquids, ended 0.24 K off on a vapour-liquid split 3e-4 RT below the PT
+    // flash's three phases there, whose water-rich liquid lay 0.016 RT below
+    // the split's plane; Urea40 CO2-CO-alcohols-benzene at 52.7 MPa ended
+    // 4.8 K off on three phases 0.027 RT below the PT flash's, one of those
+    // 0.053 RT below their plane.
     const bool lacksPhase = distance != kNotSetValue && distance < -kResultUndercutTolerance;
-    return after < before - kGibbsMargin || (lacksPhase && after < before) ? PTVerdict::kLowerGibbs : PTVerdict::kNone;
+    return after < before - kGibbsMargin || lacksPhase ? PTVerdict::kLowerGibbs : PTVerdict::kNone;
 }
 
 bool FlashPS::GasInLiquidSlot()

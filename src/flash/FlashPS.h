@@ -74,10 +74,11 @@ protected:
 
 private:
     // What the PT helper at the result's (P, T) finds: phases of lower Gibbs
-    // energy (the result is no equilibrium at its own T), or the result
-    // itself with a further phase that would undercut it where every slot is
-    // in use, or a vapour where the result holds the gas as a liquid (see
-    // GasInLiquidSlot). The fluid is given back as the flash left it.
+    // energy or one below the result's plane (the result is no equilibrium
+    // at its own T), or the result itself with a further phase that would
+    // undercut it where every slot is in use, or a vapour where the result
+    // holds the gas as a liquid (see GasInLiquidSlot). The fluid is given
+    // back as the flash left it.
     enum class PTVerdict { kNone, kLowerGibbs, kUnstableAtPhaseLimit, kGasAsLiquid };
     PTVerdict PTAtResult();
     // The result leaves the vapour slot empty and holds, in a liquid slot, the
@@ -90,8 +91,8 @@ private:
     // The ln phi of the phase in a slot that holds a present phase, with its
     // composition in x; x null where the slot holds none.
     const double* PresentPhaseLnPhi(int slot, const double*& x);
-    // ln x + ln phi of each feed compound in the first present phase that
-    // holds it, into plane_; false where a compound has none.
+    // The lowest ln x + ln phi of each feed compound over the present phases
+    // that hold it, into plane_; false where a compound has none.
     bool KeepResultPlane();
     // The lowest sum x (ln x + ln phi - plane_) of the present fluid phases;
     // kNotSetValue where a phase has no ln phi.

@@ -12,8 +12,8 @@
 // It runs as its own CTest entry (TOVPKG_SWEEP=1, a minute and a half): the
 // shards, the shuffled whole-binary runs and the sanitizer runs skip it.
 // TOVPKG_SWEEP_SEEDS="7,8" runs other seeds, TOVPKG_SWEEP_PACKAGES="SRK,BWR"
-// fewer packages, TOVPKG_SWEEP_LOG=1 writes every finding and a line per
-// package.
+// fewer packages, TOVPKG_SWEEP_LOG=1 writes every finding, each flash's code
+// and a line per package.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -518,6 +518,7 @@ private:
         if (!Prepare(kind, T, P, lets, r.fractions)) return false;
         ++count[0];
         r.code = CallFlash(kind.kind, r.fractions);
+        if (Log()) std::fprintf(stderr, "FLASH %s code %ld: %s\n", kind.name, r.code, at.c_str());
         if (r.code == -7 || r.code == -8) ++count[2];
         if (r.code == -17) {
             ++count[3];

@@ -922,6 +922,74 @@ const ReturnCase kOvershootingSaltTrial[] = {
 INSTANTIATE_TEST_SUITE_P(OvershootingTrial, EnergyFlashReturn, testing::ValuesIn(kOvershootingSaltTrial),
                          ReturnCaseName);
 
+// The PS flash ended on a split that a phase of the PT flash at its
+// temperature undercuts, while the split's Gibbs sum lay below the PT
+// flash's there: the ln phi are no derivatives of one G. The Claus liquids
+// give CO and hydrogen one ln phi in both: the PS flash came back 0.24 K off
+// on the vapour and one liquid, 3e-4 RT below the three phases at 398.007 K,
+// whose water-rich liquid lies 0.016 RT below the split's plane. Urea40's
+// dense phases at 52.7 MPa: it came back 4.8 K off on three phases 0.027 RT
+// below the PT flash's, one of those 0.053 RT below their plane.
+const ReturnCase kUndercutBelowTheGibbsSum[] = {
+    {"WaterRichLiquidBesideHydrogenAndPropanol",
+     "Claus",
+     {"Carbon Monoxide", "Hydrogen", "Benzene", "Water", "1-Propanol"},
+     {0.252887, 0.204903, 0.0973958, 0.211451, 0.233363},
+     398.2521927,
+     1613.67},
+    {"DenseCarbonMonoxideBesideAlcoholsAndBenzene",
+     "Urea40",
+     {"Carbon Dioxide", "Carbon Monoxide", "Ethanol", "Methanol", "Benzene"},
+     {0.156165, 0.282862, 0.224222, 0.0827848, 0.253967},
+     133.3624309,
+     52667.6},
+};
+INSTANTIATE_TEST_SUITE_P(UndercutBelowTheGibbsSum, EnergyFlashReturn, testing::ValuesIn(kUndercutBelowTheGibbsSum),
+                         ReturnCaseName);
+
+// The PS flash met S at the PT flash's temperature on its split, one phase
+// of which holds a compound only at about 1e-44, with its ln f there far
+// above that of the phase holding it: potassium carbonate in the ideal
+// vapour over the activity liquids (16 above at 3.5 kPa and 135 K), methane
+// and octane in Amine2's hydrogen vapour at 90 MPa, hydrogen in BK10's
+// vapour beside a hydrogen liquid at 56 MPa. The plane taken from that
+// phase put the split's own liquid 0.7 to 49 RT below it; the restarts,
+// from the PT flash's phases, the same split, ended in a refusal.
+const ReturnCase kCompoundHeldAtTheFloor[] = {
+    {"SaltAtTheFloorInTheVapourOverToluene",
+     "Wilson/Ideal/HC",
+     {"Nitrogen", "Carbon Dioxide", "Toluene", "Potassium Carbonate"},
+     {0.17582, 0.170624, 0.301048, 0.352508},
+     134.844,
+     3.53974},
+    {"SaltAtTheFloorInTheVapourOverWaterAndAlcohols",
+     "S2",
+     {"Carbon Dioxide", "Hydrogen", "Water", "Methanol", "Ethanol", "Potassium Carbonate"},
+     {0.0530439, 0.316374, 0.170589, 0.115183, 0.264231, 0.0805796},
+     131.959,
+     188.24},
+    {"SaltAtTheFloorInAHotHydrogenVapour",
+     "Margules/Ideal/HC",
+     {"Hydrogen", "Carbon Monoxide", "Ethanol", "Potassium Carbonate"},
+     {0.351967, 0.086655, 0.0929856, 0.468393},
+     963.312,
+     354.749},
+    {"AlkanesAtTheFloorInADenseHydrogenVapour",
+     "Amine2",
+     {"Hydrogen", "Methane", "n-Octane"},
+     {0.472913, 0.412671, 0.114416},
+     157.49,
+     90006.7},
+    {"HydrogenAtTheFloorBesideAHydrogenLiquid",
+     "BK10",
+     {"Hydrogen", "Triethylene Glycol", "Benzene", "Ethanol"},
+     {0.240243, 0.107263, 0.29449, 0.358004},
+     147.635,
+     56003.8},
+};
+INSTANTIATE_TEST_SUITE_P(CompoundHeldAtTheFloor, EnergyFlashReturn, testing::ValuesIn(kCompoundHeldAtTheFloor),
+                         ReturnCaseName);
+
 // The PS flash met the entropy of the PT split at 128.656 K at 96.499 K too,
 // on the hydrogen-rich vapour beside one liquid: the alcohol liquid's
 // entropy falls as it warms there, so that split's S climbs back to the

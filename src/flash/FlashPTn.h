@@ -68,6 +68,12 @@ protected:
     // solved by this flash's iteration; true where it converges and passes
     // the stability test, else the fluid holds what the backup left.
     bool SolveWithVapourSlotFilled(int trialSlot);
+    // The kept split with the trial (in trialSlot of keptReplaced_) in the
+    // slot of another present liquid than the one the test replaced, solved
+    // by this flash's iteration; true where it converges, its result holds
+    // and it passes the stability test, else the fluid holds what the
+    // backup left.
+    bool SolveWithTrialInOtherSlot(int trialSlot);
     // The n-phase iteration from its start with the reference held, where
     // the first run reached its limit; its end state stays (the limit
     // answered) unless this one converges with every phase present, none

@@ -263,9 +263,11 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                     // liquid replaced by one far from it): the iteration
                     // here may, and its result goes on to the arrangement.
                     // Where it lost a liquid to the trial while the vapour slot
-                    // stood empty, the trial may take that slot instead.
+                    // stood empty, the trial may take that slot instead, or
+                    // the slot of another liquid than the one the test chose.
                     if (code != kFlashOk &&
-                        (SolveReplacedSet() || (phaseLost && SolveWithVapourSlotFilled(trialSlot)))) {
+                        (SolveReplacedSet() || (phaseLost && (SolveWithVapourSlotFilled(trialSlot) ||
+                                                              SolveWithTrialInOtherSlot(trialSlot))))) {
                         code = kFlashOk;
                         break;
                     }
@@ -877,6 +879,65 @@ bool FlashPTn::SolveReplacedSet()
     const bool converged = FlashNPhase() == kFlashOk;
     if (converged) LumpEqualPhases();
     return StandsOrBackupReturns(converged, "The set the stability test left converges and is stable");
+}
+
+bool FlashPTn::SolveWithTrialInOtherSlot(int trialSlot)
+{
+    // Only a trial that took the place of one of the liquids converged with
+    // the vapour slot empty.
+    const int last = FlashFluid::kVapour + std::min(L_, np_ - 1);
+    if (!keptSplit_ || !keptReplaced_ || trialSlot < FlashFluid::kFirstLiquid || trialSlot > last ||
+        last >= keptSplit_->PhaseCount() || last >= keptReplaced_->PhaseCount() ||
+        keptSplit_->Phase(FlashFluid::kVapour) == nullptr || keptSplit_->Phase(FlashFluid::kVapour)->Fraction() > 0.0 ||
+        keptReplaced_->Phase(trialSlot) == nullptr || keptSplit_->Phase(trialSlot) == nullptr ||
+        keptReplaced_->Phase(trialSlot)->Fraction() > 0.0 || !(keptSplit_->Phase(trialSlot)->Fraction() > 0.0))
+        return false;
+    Keep(keptBackup_, *fluid_);
+    // The test replaces the liquid of largest G, which need not be the one
+    // the equilibrium lacks: LKP CO2-H2S-methanol-K2CO3 at 134.57 K and
+    // 2.27 kPa, in the order K2CO3, methanol, H2S, CO2, converged a CO2-H2S
+    // liquid holding 6.7% K2CO3 (0.913) beside near pure methanol (0.087).
+    // The H2S-rich trial took the place of the first, the backup answered -1
+    // and the set the test left went back to the same split; with the trial
+    // in the methanol liquid's slot the iteration reaches the other order's
+    // methanol-K2CO3 and CO2-H2S liquids (G/RT -29.790).
+    const FlashPhase& trial = *keptReplaced_->Phase(trialSlot);
+    for (int slot = FlashFluid::kFirstLiquid; slot <= last; ++slot) {
+        const FlashPhase* given = keptSplit_->Phase(slot);
+        if (slot == trialSlot || given == nullptr || given->CompoundCount() != n_ || !(given->Fraction() > 0.0))
+            continue;
+        fluid_->CopyFrom(*keptSplit_);
+        AdoptFluidPhases();
+        const int j = slot - FlashFluid::kVapour, r = trialSlot - FlashFluid::kVapour;
+        if (std::max(j, r) >= m_ || lnK_[static_cast<size_t>(j)] == nullptr || lnK_[static_cast<size_t>(r)] == nullptr)
+            continue;
+        // The liquid in the trial's slot of the set the test left serves as
+        // the reference where the trial takes the reference's slot.
+        if (fluid_->myRefPhase == slot) SwitchReferencePhase(r);
+        const FlashPhase* reference = fluid_->GetReferencePhase();
+        FlashPhase& target = *fluid_->Phase(slot);
+        target.InitFromParent(trial, reference != nullptr ? reference->CompositionData() : nullptr, 0.0,
+                              CompositionTolerance());
+        target.SetPhaseType(FlashPhase::kTypeLiquid);
+        AdoptFluidPhases();
+        if (debug_) Logger::Write(tov::CFormat("The trial takes slot %d instead", slot), logger_, kLogDebug);
+        if (FlashNPhase() != kFlashOk) continue;
+        LumpEqualPhases();
+        // A vapour the package calls a liquid, beside two liquids, is lumped
+        // into one by the arrangement, off the split (APRLK CO-benzene-
+        // butanol-MDEA at 44 K and 67.7 MPa, met by a bubble T search: a
+        // butanol-rich vapour, the ln f of MDEA then 10 apart).
+        FlashPhase& vapour = *fluid_->Phase(FlashFluid::kVapour);
+        int method = 0;
+        if (vapour.Fraction() > 0.0 && LnPhiChainPrimaryOrSecondary() &&
+            pkgAccess_->IdentifyPhase(vapour, FlashPhase::kTypeVapour, method) == FlashPkgAccess::kIdentifiedLiquid)
+            continue;
+        if (!ResultProblem(*fluid_, FlashResultSpec{}).empty()) continue;
+        if (StandsOrBackupReturns(true, "The trial in another liquid's slot converges and is stable")) return true;
+    }
+    fluid_->CopyFrom(*keptBackup_);
+    AdoptFluidPhases();
+    return false;
 }
 
 bool FlashPTn::SolveWithVapourSlotFilled(int trialSlot)

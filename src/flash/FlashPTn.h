@@ -71,6 +71,12 @@ protected:
     // The converged vapour slot keeps its Gibbs energy on the vapour model,
     // or a present liquid that does takes its place.
     bool VapourSlotKeepsGibbs();
+    // The kept split with the trial (in trialSlot of keptReplaced_) in the
+    // slot of another present liquid than the one the test replaced, solved
+    // by this flash's iteration; true where it converges, its result holds
+    // and it passes the stability test, else the fluid holds what the
+    // backup left.
+    bool SolveWithTrialInOtherSlot(int trialSlot);
     // The n-phase iteration from its start with the reference held, where
     // the first run reached its limit; its end state stays (the limit
     // answered) unless this one converges with every phase present, none

@@ -314,6 +314,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.51475750044015833, 0.11872429264977405, 0.36651820691006759},
                   372.15347963594246,
                   350.30170673250984},
+        // Reversed, an H2S-rich trial replaced a CO2-H2S liquid holding 6.7%
+        // K2CO3 beside near pure methanol, the backup failed and the set went
+        // back to that split (-1; -29.790 with a methanol-K2CO3 liquid).
+        OrderCase{"TrialInTheOtherLiquidsSlot",
+                  "LKP",
+                  {"Carbon Dioxide", "Hydrogen Sulfide", "Methanol", "Potassium Carbonate"},
+                  {0.41755002034420657, 0.43139515723167532, 0.089869155245671933, 0.061185667178446194},
+                  134.56898878226332,
+                  2.2708952708676651},
         // Two liquids, each holding a hydrogen trace, took the reference in
         // turn and the iteration ran to its limit in either order; the backup
         // converged in one order only, the other answered -17.

@@ -460,7 +460,11 @@ int v2_Flash::Flash(FlashFluid& fluid, int initFlag)
         }
         if ((stability && returnCode_ == kFlashOk) || returnCode_ == kFlashIterationLimit) {
             int replace = retries + 1 == kMaxRetries ? 0 : 1;
+            // At the limit the present phases' planes differ by what the
+            // iteration left.
+            StabilityTester()->SetTestsUnconvergedSplits(returnCode_ == kFlashIterationLimit);
             IsStableFluid(fluid, replace);
+            StabilityTester()->SetTestsUnconvergedSplits(false);
             if (replace == 1) {
                 if (debug_) Logger::Write("Liquid phase replaced, try again", logger_, kLogDebug);
                 --np0;

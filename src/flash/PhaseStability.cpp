@@ -73,6 +73,15 @@ constexpr int kDampedSeedSplits = 3;
 // An unstable trial this close to an existing phase of its type, compound by
 // compound, is that phase.
 constexpr double kIdenticalPhase = 0.0005;
+// A split the flash's iteration left unconverged gives each present phase a
+// tangent plane of its own, and a trial against one of them may converge onto
+// another present phase of its type: within this of it, compound by compound,
+// and not below that phase's own plane, the trial is that phase. Against the
+// toluene-rich liquid of such a split of N2, toluene, water and MDEA at 124 K,
+// the MDEA and water trials ended 0.0054 off the MDEA-water liquid beside it,
+// 0.0075 below the toluene liquid's plane and 9e-6 above its own; taken, the
+// trial replaced the toluene liquid and the split fell to one liquid.
+constexpr double kNearPresentPhase = 0.01;
 // With more than one equilibrium phase present the reference carries the
 // flash's own convergence error: a trial that differs from an existing liquid
 // only by its trace solubility lies up to about this below the tangent plane.
@@ -1073,6 +1082,48 @@ bool PhaseStability::FindIdenticalPhase(double tolerance)
     return true;
 }
 
+bool PhaseStability::OnPresentPhaseOwnPlane()
+{
+    if (eqmPresent_ < 2) return false;
+    const TOVPropertyPackage* package = access_->GetPackage();
+    if (package == nullptr || package->IsReactingSystem()) return false;
+    const int type = trial_->PhaseType();
+    const double* y = trial_->CompositionData();
+    const double* lnPhiY = nullptr;
+    const int last = LastEqmSlot(*fluid_);
+    for (int s = FlashFluid::kVapour; s <= last; ++s) {
+        const FlashPhase* phase = fluid_->PresentPhase(s);
+        if (s == referenceSlot_ || phase == nullptr || phase->Fraction() <= 0.0 || phase->PhaseType() != type ||
+            phase->CompoundCount() != n_)
+            continue;
+        const double* x = phase->CompositionData();
+        bool near = true;
+        for (int i = 0; i < n_ && near; ++i) near = std::fabs(x[i] - y[i]) <= kNearPresentPhase;
+        if (!near) continue;
+        if (lnPhiY == nullptr) {
+            const double* lnPhi = access_->CalcLnFugCoef(type, nullptr, P_, T_, Selector(*trial_), y);
+            if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n_)) return false;
+            std::copy(lnPhi, lnPhi + n_, iterationLnPhi_.begin());
+            lnPhiY = iterationLnPhi_.data();
+        }
+        const double* lnPhiX = access_->CalcLnFugCoef(type, nullptr, P_, T_, Selector(*phase), x);
+        if (lnPhiX == nullptr || MarkedForPresent(lnPhiX, x, n_)) continue;
+        double distance = 0.0;
+        bool own = true;
+        for (int i = 0; i < n_ && own; ++i) {
+            if (!Present(i) || !(y[i] > 0.0)) continue;
+            own = x[i] > 0.0;
+            if (own) distance += y[i] * (std::log(y[i] / x[i]) + lnPhiY[i] - lnPhiX[i]);
+        }
+        if (!own || distance < -Margin()) continue;
+        if (Debug())
+            LogDebug(tov::CFormat("Discard unstable phase as it is phase %d, distance/RT = %g to its own plane", s,
+                                  distance));
+        return true;
+    }
+    return false;
+}
+
 template <typename Distance>
 bool PhaseStability::PlainVerdict(double S, double resolution, double threshold, int type,
                                   const Distance& distance) const
@@ -1190,7 +1241,7 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
             LogDebug(status == kStatusUnstable ? "system is UNSTABLE" : "system is Stable");
     }
     if (status != kStatusUnstable) return false;
-    if (FindIdenticalPhase(kIdenticalPhase)) {
+    if (FindIdenticalPhase(kIdenticalPhase) || (unconvergedSplits_ && OnPresentPhaseOwnPlane())) {
         status = kStatusStable;
         return false;
     }

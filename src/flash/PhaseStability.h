@@ -138,6 +138,10 @@ public:
     StabTestSettings& Settings() { return *settings_; }
     bool OwnsSettings() const { return ownsSettings_; }
 
+    // Whether the flash also tests splits its iteration left unconverged at
+    // its limit: a trial is then judged against the planes of the present
+    // phases it lies near.
+    void SetTestsUnconvergedSplits(bool on) { unconvergedSplits_ = on; }
     int ReferenceSlot() const { return referenceSlot_; }
     void ClearReferenceSlot() { referenceSlot_ = kNoSlot; }
     int ReferenceType() const { return referenceType_; }
@@ -245,6 +249,10 @@ protected:
     // trial's within tolerance, compound by compound; kNoSlot when none.
     int IdenticalPhase(double tolerance) const;
     bool FindIdenticalPhase(double tolerance);
+    // Whether the trial lies near a present phase of its type other than
+    // the reference and not below that phase's own tangent plane (never in
+    // a reacting package).
+    bool OnPresentPhaseOwnPlane();
     void Record(double sumW);
     void SetTrialType(int type);
     // With the trial of guess m found unstable: false where it is shallow and
@@ -293,6 +301,7 @@ protected:
     std::vector<int> splitFlags_;
     const double* referenceComposition_ = nullptr;
     int referenceSlot_ = kNoSlot;
+    bool unconvergedSplits_ = false;
     int referenceType_ = 1;
     int eqmPresent_ = 0;
     double trace_ = 1e-10;

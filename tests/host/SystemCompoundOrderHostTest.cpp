@@ -331,7 +331,29 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Nitrogen", "Hydrogen", "n-Butane", "n-Dodecane"},
                   {0.33404370894618446, 0.3392525118696611, 0.081759251249637135, 0.24494452793451726},
                   123.61217401102107,
-                  2.4018719511448854}),
+                  2.4018719511448854},
+        // The backup's iteration stopped at its limit on each set: reversed,
+        // a trial against the toluene-rich liquid converged onto the
+        // MDEA-water liquid beside it, replaced the toluene liquid and left
+        // one liquid (-17); the set of a toluene liquid then stopped 4e-11
+        // short of converged, and the backup handed back its input (-17).
+        // Either order: the vapour, toluene and an MDEA-water liquid at
+        // G/RT -11.669.
+        OrderCase{"MdeaLiquidFoundAgainOffTheToluenePlane",
+                  "TKWilson/Ideal/Chemical",
+                  {"Nitrogen", "Toluene", "Water", "Methyldiethanolamine"},
+                  {0.32061443970016679, 0.183316565115755, 0.20570224553659219, 0.29036674964748604},
+                  123.96644634710822,
+                  179.31427812084038},
+        // The same feed at 145 K and 3 kPa: the backup's iteration stopped
+        // at its limit 6e-12 short of converged on that set in either order
+        // and handed back its input (-17).
+        OrderCase{"MdeaLiquidBesideTolueneAtThreeKilopascals",
+                  "TKWilson/Ideal/Chemical",
+                  {"Nitrogen", "Toluene", "Water", "Methyldiethanolamine"},
+                  {0.32061443970016679, 0.183316565115755, 0.20570224553659219, 0.29036674964748604},
+                  145.21,
+                  2.99402}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -380,6 +380,38 @@ void v2_Flash::PostProcessPhases()
     }
 }
 
+bool v2_Flash::BacksUpTheHostsPtFlash() const
+{
+    const BasicFlashObject* parent = Parent();
+    return parent != nullptr && parent->Parent() == nullptr && parent->FlashType() == 0;
+}
+
+void v2_Flash::KeepAtLimit(const FlashFluid& fluid)
+{
+    if (!keptAtLimit_ || keptAtLimit_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
+        keptAtLimit_->OtherSlotCount() != fluid.OtherSlotCount() ||
+        keptAtLimit_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
+        keptAtLimit_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
+    keptAtLimit_->CopyFrom(fluid);
+}
+
+// As for the PT flash's own rerun with the reference held: a split with a
+// phase emptied or two present phases of one composition stands no better
+// than the iterate at the limit (the PV and TV searches of Margules4
+// CO-CO2-glycol-benzene-SO2 at 62.5 MPa and PSRK H2S-methane-tetradecane-
+// ethane at 497.6 K answered -17 on them when their PT flashes went on).
+bool v2_Flash::ExtendedSplitStands() const
+{
+    if (returnCode_ != kFlashOk) return false;
+    for (int i = 0; i < eqm_; ++i) {
+        if (!(beta_[static_cast<size_t>(i)] > 0.0) || x_[static_cast<size_t>(i)] == nullptr) return false;
+        for (int j = 0; j < i; ++j)
+            if (CompositionsWithin(1e-5, n_, x_[static_cast<size_t>(i)], x_[static_cast<size_t>(j)]) != 0)
+                return false;
+    }
+    return true;
+}
+
 bool v2_Flash::IsEnthalpyConsistent()
 {
     const double H = GetEnthalpySpec();
@@ -430,6 +462,7 @@ int v2_Flash::Flash(FlashFluid& fluid, int initFlag)
     const double H = GetEnthalpySpec();
     const bool ph = H != kNotSetValue;
     int retries = 0;
+    bool extended = false;
     int np0 = eqm_;
     const int slots = std::min(maxLiq_ + 1, np_);
     while (np0 <= maxLiq_ + 1 && retries < kMaxRetries) {
@@ -460,7 +493,11 @@ int v2_Flash::Flash(FlashFluid& fluid, int initFlag)
         }
         if ((stability && returnCode_ == kFlashOk) || returnCode_ == kFlashIterationLimit) {
             int replace = retries + 1 == kMaxRetries ? 0 : 1;
+            // At the limit the present phases' planes differ by what the
+            // iteration left.
+            StabilityTester()->SetTestsUnconvergedSplits(returnCode_ == kFlashIterationLimit);
             IsStableFluid(fluid, replace);
+            StabilityTester()->SetTestsUnconvergedSplits(false);
             if (replace == 1) {
                 if (debug_) Logger::Write("Liquid phase replaced, try again", logger_, kLogDebug);
                 --np0;
@@ -487,6 +524,31 @@ int v2_Flash::Flash(FlashFluid& fluid, int initFlag)
                     break;
                 }
             }
+        }
+        if (extended && !ExtendedSplitStands()) {
+            // What the limit left goes on as before.
+            fluid.CopyFrom(*keptAtLimit_);
+            eqm_ = std::min(fluid.myEqmVLPhases, np_);
+            BindTables(fluid);
+            returnCode_ = kFlashIterationLimit;
+            break;
+        }
+        // A pressure-temperature iteration that stopped at its limit on a
+        // split the stability test then found stable goes on once from where
+        // it stopped: failing, the flash hands back its input. The vapour, a
+        // toluene liquid and an MDEA-water one of N2, toluene, water and MDEA
+        // at 124 K stood at a residual of 4e-11 after the limit in one
+        // compound order (1e-14, converged, in the other), 3e-15 four
+        // iterations on. Only as the backup of the host's own PT flash: a
+        // search reads the PT answers it is given, and the Kalina
+        // CO-hydrogen-butanol-benzene vapour-fraction search at 50 MPa and
+        // bubble T then ended on a split off its ln f (-17 for -25 and -1).
+        if (returnCode_ == kFlashIterationLimit && !ph && !extended && BacksUpTheHostsPtFlash()) {
+            extended = true;
+            KeepAtLimit(fluid);
+            if (debug_)
+                Logger::Write("Iteration limit on a stable split, go on from where it stopped", logger_, kLogDebug);
+            continue;
         }
         if (returnCode_ != kFlashUnstableAtPhaseLimit) break;
         ++np0;

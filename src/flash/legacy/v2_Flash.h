@@ -45,6 +45,14 @@ public:
     void RebaseKOnReference();
     void PostProcessPhases();
     bool IsEnthalpyConsistent();
+    // Whether this flash is the backup of a PT flash no other flash runs.
+    bool BacksUpTheHostsPtFlash() const;
+    // The fluid as the iteration left it at its limit, kept for when the
+    // pass that goes on from there does not stand.
+    void KeepAtLimit(const FlashFluid& fluid);
+    // Whether that pass converged to a stable split whose every phase is
+    // present and no two of them are one.
+    bool ExtendedSplitStands() const;
 
     int TableSize() const { return np_; }
     int EqmCount() const { return eqm_; }
@@ -93,6 +101,7 @@ protected:
     std::vector<double> residualBlock_;
     const double* z_ = nullptr;
     std::unique_ptr<PhaseSplit> split_;
+    std::unique_ptr<FlashFluid> keptAtLimit_;
     int fullStep_ = 1;
     int singleCompound_ = 0;
     int backupUsed_ = 0;

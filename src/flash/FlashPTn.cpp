@@ -27,7 +27,7 @@ constexpr int kBacktrackPasses = 6;
 constexpr double kRootlessErrorSum = 1e8;
 // Halvings of ln K a PT iteration takes toward the reference, in all, for
 // phases without a root.
-constexpr int kRootlessRetreats = 40;
+constexpr int kRootlessKHalvings = 40;
 // An accelerated K step after which the phase's error grows by more than
 // this factor overshot (watched where the liquid is a model of its own).
 constexpr double kKStepOvershoot = 10.0;
@@ -566,7 +566,7 @@ int FlashPTn::FlashNPhase()
             // the equilibrium landed there and back for 400 iterations, the
             // last iterate rootless in one compound order. The phase's ln K
             // move halfway to the reference instead.
-            if (errorSum_[t] > kRootlessErrorSum && k > 0 && retreats < kRootlessRetreats) {
+            if (errorSum_[t] > kRootlessErrorSum && k > 0 && retreats < kRootlessKHalvings) {
                 ++retreats;
                 HalveLnKTowardReference(j);
                 continue;

@@ -876,9 +876,42 @@ bool FlashPTn::SolveReplacedSet()
     Keep(keptBackup_, *fluid_);
     fluid_->CopyFrom(*keptReplaced_);
     AdoptFluidPhases();
-    const bool converged = FlashNPhase() == kFlashOk;
+    bool converged = FlashNPhase() == kFlashOk;
     if (converged) LumpEqualPhases();
+    if (converged && AnySlotEmpty()) {
+        // The set may drop a phase, and a further phase the test finds then
+        // has a slot: GraysonStreed CO-H2-TEG-butanol-MEA at 131.6 K and
+        // 90.7 MPa, as listed, converged a near-feed vapour and a butanol
+        // liquid with a CO-H2 liquid far below their plane, and the flash put
+        // back the split it had left (-2), sum z ln f 3.2 above the dense
+        // MEA-TEG vapour, CO-H2 liquid and butanol liquid the reversed order
+        // answers.
+        returnCode_ = kFlashOk;
+        int replace = 0;
+        IsStableFluid(*fluid_, replace);
+        if (returnCode_ == kFlashOk && replace == 0) {
+            if (debug_) Logger::Write("The set the stability test left converges and is stable", logger_, kLogDebug);
+            return true;
+        }
+        if (returnCode_ != kFlashUnstableAtPhaseLimit || replace != 0) {
+            fluid_->CopyFrom(*keptBackup_);
+            AdoptFluidPhases();
+            return false;
+        }
+        m_ = std::min(fluid_->myEqmVLPhases, L_ + 1);
+        BindPhaseTables();
+        converged = FlashNPhase() == kFlashOk;
+        if (converged) LumpEqualPhases();
+        return StandsOrBackupReturns(converged, "The set the stability test left, a further phase added, is stable");
+    }
     return StandsOrBackupReturns(converged, "The set the stability test left converges and is stable");
+}
+
+bool FlashPTn::AnySlotEmpty() const
+{
+    for (int j = 0; j < m_; ++j)
+        if (!(fraction_[static_cast<size_t>(j)] > 0.0)) return true;
+    return m_ < L_ + 1;
 }
 
 bool FlashPTn::SolveWithTrialInOtherSlot(int trialSlot)

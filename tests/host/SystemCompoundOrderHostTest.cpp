@@ -353,7 +353,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Nitrogen", "Toluene", "Water", "Methyldiethanolamine"},
                   {0.32061443970016679, 0.183316565115755, 0.20570224553659219, 0.29036674964748604},
                   145.21,
-                  2.99402}),
+                  2.99402},
+        // A dense MEA-TEG phase of the vapour model, a CO-H2 liquid and a
+        // butanol liquid, sum z ln f 3.2 below the CO-H2 vapour and two
+        // liquids: as listed the set left after the replacement dropped a
+        // liquid, the CO-H2 liquid found below it was not added to the empty
+        // slot, and the flash answered -2 on the split it had left.
+        OrderCase{"CarbonMonoxideLiquidBesideDenseAmineGlycolPhase",
+                  "GraysonStreed",
+                  {"Carbon Monoxide", "Hydrogen", "Triethylene Glycol", "1-Butanol", "Monoethanolamine"},
+                  {0.2620906070766818, 0.050755305512674403, 0.28687288161360269, 0.087870979621388873,
+                   0.31241022617565223},
+                  131.62646162708097,
+                  90715.070096786265}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

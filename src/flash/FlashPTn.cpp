@@ -911,7 +911,7 @@ bool FlashPTn::AnySlotEmpty() const
 {
     for (int j = 0; j < m_; ++j)
         if (!(fraction_[static_cast<size_t>(j)] > 0.0)) return true;
-    return m_ < L_ + 1;
+    return false;
 }
 
 bool FlashPTn::SolveWithTrialInOtherSlot(int trialSlot)

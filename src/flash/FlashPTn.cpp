@@ -878,7 +878,7 @@ bool FlashPTn::SolveReplacedSet()
     AdoptFluidPhases();
     bool converged = FlashNPhase() == kFlashOk;
     if (converged) LumpEqualPhases();
-    if (converged && AnySlotEmpty()) {
+    if (converged && HasDroppedPhase()) {
         // The set may drop a phase, and a further phase the test finds then
         // has a slot: GraysonStreed CO-H2-TEG-butanol-MEA at 131.6 K and
         // 90.7 MPa, as listed, converged a near-feed vapour and a butanol
@@ -907,7 +907,7 @@ bool FlashPTn::SolveReplacedSet()
     return StandsOrBackupReturns(converged, "The set the stability test left converges and is stable");
 }
 
-bool FlashPTn::AnySlotEmpty() const
+bool FlashPTn::HasDroppedPhase() const
 {
     for (int j = 0; j < m_; ++j)
         if (!(fraction_[static_cast<size_t>(j)] > 0.0)) return true;

@@ -61,7 +61,7 @@ protected:
     // true where it converges and passes the stability test; else the fluid
     // holds what the backup left.
     bool SolveReplacedSet();
-    bool AnySlotEmpty() const;
+    bool HasDroppedPhase() const;
     // Where the set the stability test left lost a liquid to the trial it
     // found (in trialSlot of keptReplaced_) and the kept split's vapour slot
     // is empty: the kept split with the trial in the vapour slot, or in the

@@ -61,6 +61,7 @@ protected:
     // true where it converges and passes the stability test; else the fluid
     // holds what the backup left.
     bool SolveReplacedSet();
+    // Whether a phase slot in play holds no amount after the iteration.
     bool HasDroppedPhase() const;
     // Where the set the stability test left lost a liquid to the trial it
     // found (in trialSlot of keptReplaced_) and the kept split's vapour slot

@@ -702,7 +702,11 @@ int FlashPTn::FlashNPhaseReferenceHeld()
     // both runs; the held run's end in one compound order was luck, the
     // other answered -3 and its lumped arrangement -17. A K step that raises
     // G is backtracked, and the same three phases come out in 239 steps.
-    if (!solved) {
+    // Where the liquid is a model of its own, its K have their remedy (plain
+    // steps after an overshoot): there this rerun converged 46 of 928 splits
+    // at sweep seed 4909, bettered no answer and made the rest 400 steps
+    // dearer.
+    if (!solved && pkgAccess_->LnFugCoefIsPrimary()) {
         monitorGibbs_ = true;
         solved = RerunFromStart("K steps backtracked on a rise of G", code);
         monitorGibbs_ = false;

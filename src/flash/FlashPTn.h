@@ -72,10 +72,11 @@ protected:
     // or a present liquid that does takes its place.
     bool VapourSlotKeepsGibbs();
     // The n-phase iteration from its start with the reference held, where
-    // the first run reached its limit, and failing that once more with each
-    // K step backtracked where it raises G; its end state stays (the limit
-    // answered) unless one of them converges with every phase present, none
-    // dropped, the phases distinct and at one ln f.
+    // the first run reached its limit, and failing that (where the liquid is
+    // no model of its own) once more with each K step backtracked where it
+    // raises G; its end state stays (the limit answered) unless one of them
+    // converges with every phase present, none dropped, the phases distinct
+    // and at one ln f.
     int FlashNPhaseReferenceHeld();
     // One rerun of the n-phase iteration from the kept start; true where it
     // converged to a split that FlashNPhaseReferenceHeld takes.

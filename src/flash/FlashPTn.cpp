@@ -698,7 +698,7 @@ int FlashPTn::FlashNPhaseReferenceHeld()
     // methane-ethane at 133.5 K and 84.9 MPa, three dense liquids, took the
     // error sum from 8 to 97 and 736 in its first steps, before any
     // acceleration or switch (the methane ln phi of the ethane-rich phase
-    // rose 3.4 as its ln x rose 1.1), and wandered between 1e-11 and 800 for
+    // rose 3.4 as its ln x rose 1.1), and wandered between 1e-9 and 1200 in
     // both runs; the held run's end in one compound order was luck, the
     // other answered -3 and its lumped arrangement -17. A K step that raises
     // G is backtracked, and the same three phases come out in 239 steps.

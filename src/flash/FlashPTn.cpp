@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
 
 #include "flash/FlashSettings.h"
 #include "flash/RachfordRice.h"
@@ -449,6 +450,7 @@ int FlashPTn::FlashNPhase()
     if (debug_) Logger::Write(PrintFluid(fluid, "Entering FlashPTn::FlashNPhase()", fluid.PhaseCount() - 1), logger_, kLogDebug);
     const FlashSettings& s = Settings();
     const FlashProcessOptions& options = FlashOptions();
+    const bool monitor = options.monitorK != 0 || monitorGibbs_;
     m_ = std::max(1, std::min(fluid.myEqmVLPhases, L_ + 1));
     BindPhaseTables();
     int code = kFlashOk;
@@ -495,7 +497,7 @@ int FlashPTn::FlashNPhase()
                 LogMatrix(logger_, "Composition", kLogDebug, composition_.data(), m_, n_);
                 LogMatrix(logger_, "lnPhi", kLogDebug, lnPhi_.data(), m_, n_);
             }
-            if (options.monitorK == 0 || p == kBacktrackPasses - 1) break;
+            if (!monitor || p == kBacktrackPasses - 1) break;
             f /= 2.0;
             G = 0.0;
             for (int j = 0; j < m_; ++j) {
@@ -523,7 +525,7 @@ int FlashPTn::FlashNPhase()
         }
         gPrev = G;
         if (debug_) {
-            if (options.monitorK != 0) Logger::Write(tov::CFormat("    Gibbs Energy = %g ********************", G), logger_, kLogDebug);
+            if (monitor) Logger::Write(tov::CFormat("    Gibbs Energy = %g ********************", G), logger_, kLogDebug);
             LogVector("Debug-PhaseFrac", std::min(np_ - 1, m_ + 1), fraction_.data(), logger_, kLogDebug);
         }
         if (k > 0 && (dropped_ < 0 || dropped_ == I)) CheckReferencePhase();
@@ -690,16 +692,45 @@ int FlashPTn::FlashNPhaseReferenceHeld()
     Keep(keptIterate_, *fluid_);
     endFraction_ = fraction_;
     const int dropped = dropped_;
+    int code = kFlashIterationLimit;
+    holdReference_ = true;
+    bool solved = RerunFromStart("the reference held", code);
+    holdReference_ = false;
+    // Plain substitution may not settle at all: LKP H2S-heptadecane-pentane-
+    // methane-ethane at 133.5 K and 84.9 MPa, three dense liquids, took the
+    // error sum from 8 to 97 and 736 in its first steps, before any
+    // acceleration or switch (the methane ln phi of the ethane-rich phase
+    // rose 3.4 as its ln x rose 1.1), and wandered between 1e-9 and 1200 in
+    // both runs; the held run's end in one compound order was luck, the
+    // other answered -3 and its lumped arrangement -17. A K step that raises
+    // G is backtracked, and the same three phases come out in 239 steps.
+    // Where the liquid is a model of its own, its K have their remedy (plain
+    // steps after an overshoot): there this rerun converged 46 of 928 splits
+    // at sweep seed 4909, bettered no answer and made the rest 400 steps
+    // dearer.
+    if (!solved && pkgAccess_->LnFugCoefIsPrimary()) {
+        monitorGibbs_ = true;
+        solved = RerunFromStart("K steps backtracked on a rise of G", code);
+        monitorGibbs_ = false;
+    }
+    if (solved) return code;
+    fluid_->CopyFrom(*keptIterate_);
+    fraction_ = endFraction_;
+    dropped_ = dropped;
+    BindPhaseTables();
+    return kFlashIterationLimit;
+}
+
+bool FlashPTn::RerunFromStart(const char* what, int& code)
+{
     fluid_->CopyFrom(*keptStart_);
     fraction_ = startFraction_;
     BindPhaseTables();
-    if (debug_) Logger::Write("Iteration limit: once more from the start with the reference held", logger_, kLogDebug);
-    holdReference_ = true;
-    const int code = FlashNPhase();
-    holdReference_ = false;
+    if (debug_) Logger::Write(std::string("Iteration limit: once more from the start with ") + what, logger_, kLogDebug);
+    code = FlashNPhase();
     const double gap = code == kFlashOk && dropped_ < 0 ? PresentPhasesLnFGap() : HUGE_VAL;
     if (debug_)
-        Logger::Write(tov::CFormat("Reference held: return code = %d, dropped phase = %d, ln f gap = %g", code,
+        Logger::Write(tov::CFormat("Rerun with %s: return code = %d, dropped phase = %d, ln f gap = %g", what, code,
                                    dropped_, gap),
                       logger_, kLogDebug);
     // Its measure reads ln K and leaves out a dropped phase. S2 carbon
@@ -717,12 +748,7 @@ int FlashPTn::FlashNPhaseReferenceHeld()
     // and the backup, -3, and the PV flash searching there answered -17).
     bool everyPhase = true;
     for (int j = 0; j < m_; ++j) everyPhase = everyPhase && fraction_[static_cast<size_t>(j)] > 0.0;
-    if (everyPhase && gap < Settings().secondTolerance && !TwoPresentPhasesAlike()) return code;
-    fluid_->CopyFrom(*keptIterate_);
-    fraction_ = endFraction_;
-    dropped_ = dropped;
-    BindPhaseTables();
-    return kFlashIterationLimit;
+    return everyPhase && gap < Settings().secondTolerance && !TwoPresentPhasesAlike();
 }
 
 bool FlashPTn::TwoPresentPhasesAlike() const

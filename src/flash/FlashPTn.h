@@ -80,10 +80,15 @@ protected:
     // backup left.
     bool SolveWithTrialInOtherSlot(int trialSlot);
     // The n-phase iteration from its start with the reference held, where
-    // the first run reached its limit; its end state stays (the limit
-    // answered) unless this one converges with every phase present, none
-    // dropped, the phases distinct and at one ln f.
+    // the first run reached its limit, and failing that (where the liquid is
+    // no model of its own) once more with each K step backtracked where it
+    // raises G; its end state stays (the limit answered) unless one of them
+    // converges with every phase present, none dropped, the phases distinct
+    // and at one ln f.
     int FlashNPhaseReferenceHeld();
+    // One rerun of the n-phase iteration from the kept start; true where it
+    // converged to a split that FlashNPhaseReferenceHeld takes.
+    bool RerunFromStart(const char* what, int& code);
     // The sum of squares of the present compounds' ln f differences between
     // the phases of positive fraction and the reference (or the first such
     // phase), from their compositions; HUGE_VAL where a mole fraction is 0.
@@ -137,6 +142,8 @@ protected:
     const double* feed_ = nullptr;
     int dropped_ = -1;
     bool holdReference_ = false;
+    // The K steps backtrack on a rise of G whatever the process options say.
+    bool monitorGibbs_ = false;
     std::vector<double> startFraction_, endFraction_;
     int forcedLiquidLiquid_ = 0;
     // SolveWithVapourSlotFilled's iteration: the vapour slot's phase on its

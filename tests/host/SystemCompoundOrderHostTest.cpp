@@ -365,7 +365,28 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.2620906070766818, 0.050755305512674403, 0.28687288161360269, 0.087870979621388873,
                    0.31241022617565223},
                   131.62646162708097,
-                  90715.070096786265}),
+                  90715.070096786265},
+        // Three dense liquids at 85 MPa: plain substitution took the error
+        // sum from 8 to 736 in three steps and wandered for 400 steps in
+        // either order; the rerun with the reference held converged as
+        // listed only, and reversed a liquid-like vapour was lumped into a
+        // liquid 0.23 apart in composition (-17).
+        OrderCase{"DenseLiquidsWhereSubstitutionWanders",
+                  "LKP",
+                  {"Hydrogen Sulfide", "n-Heptadecane", "n-Pentane", "Methane", "Ethane"},
+                  {0.041790285487236851, 0.30609887418661902, 0.17846466282888043, 0.18064405751928445,
+                   0.29300211997797926},
+                  133.48571914442576,
+                  84892.334619610105},
+        // The accelerated K steps threw the three-phase iteration between
+        // error sums of 1e-11 and 3e-4 for 400 steps, and as listed the end
+        // was lumped into two phases (-17; 0 at G/RT -32.450 reversed).
+        OrderCase{"AcceleratedStepsThatNeverSettle",
+                  "LK",
+                  {"Hydrogen Sulfide", "Ammonia", "Water", "Ethylene Glycol"},
+                  {0.2402535938685299, 0.24771653601008709, 0.24415406601006576, 0.26787580411131728},
+                  152.01943679815699,
+                  69188.162524659157}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

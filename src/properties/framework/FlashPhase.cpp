@@ -285,7 +285,7 @@ void FlashPhase::TakeMeanComposition(const FlashPhase& other, double ownAmount, 
     }
 }
 
-void FlashPhase::InitFromParent(const FlashPhase& parent, const double* r, double f, double threshold)
+void FlashPhase::InitFromParent(const FlashPhase& parent, const double* r, double f, double threshold, double held)
 {
     fraction_ = f;
     auxFraction_ = -12321.0;
@@ -309,9 +309,14 @@ void FlashPhase::InitFromParent(const FlashPhase& parent, const double* r, doubl
         const auto k = static_cast<size_t>(i);
         double Ki = 1.0;
         double lnKi = 0.0;
-        if (!ownComposition && r != nullptr && i < parent.n_ && xp[i] > threshold && r[i] > threshold) {
+        if (!ownComposition && r != nullptr && i < parent.n_ && xp[i] > threshold &&
+            (r[i] > threshold || (xp[i] > held && r[i] > 0.0))) {
             Ki = xp[i] / r[i];
             lnKi = Ki < kFloor ? kLnKFloor : std::log(Ki);
+            if (r[i] <= threshold && lnKi > -kLnKFloor) {
+                lnKi = -kLnKFloor;
+                Ki = 1.0 / kFloor;
+            }
         }
         k_[k] = Ki;
         lnK_[k] = lnKi;

@@ -430,6 +430,7 @@ TEST(FlashPhaseInit, KFromTheParentAgainstAReference)
     const double tiny[] = {0.25, 0.5, 1e150};
     // The reference holds the parent's third compound as a trace.
     const double trace[] = {0.25, 0.5, 1e-13};
+    const double faint[] = {0.25, 0.5, 1e-19};
     const double fainter[] = {0.25, 0.5, 1e-70};
     const double none[] = {0.25, 0.5, 0.0};
     const struct {
@@ -445,7 +446,8 @@ TEST(FlashPhaseInit, KFromTheParentAgainstAReference)
         {trace, 1e-10, 1.0, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},
         {trace, 1e-10, 0.01, {2.0, 1.0, 5e12}, {std::log(2.0), 0.0, std::log(5e12)}},
         {trace, 1e-10, 0.6, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},  // held above what the parent holds
-        {fainter, 1e-10, 0.01, {2.0, 1.0, std::exp(150.0)}, {std::log(2.0), 0.0, 150.0}},
+        {faint, 1e-10, 0.01, {2.0, 1.0, 5e18}, {std::log(2.0), 0.0, std::log(5e18)}},
+        {fainter, 1e-10, 0.01, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},  // too faint a trace
         {none, 1e-10, 0.01, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},
     };
     for (const auto& c : cases) {

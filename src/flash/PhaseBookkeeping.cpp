@@ -30,6 +30,17 @@ constexpr int kSolidCO2PhaseIndex = 97;
 constexpr double kWaterPairDifference = 0.1;
 // Liquid slots that InitKFromPhases can seed one compound each.
 constexpr int kMaxSeededSlots = 64;
+// A placed trial keeps its ratio to a trace in the reference for a compound
+// it holds at least at this fraction. With K 1 the new phase took the
+// reference's amount of it: a TEG-rich trial (0.93 TEG) placed beside a CO-
+// K2CO3 liquid holding 5e-13 TEG (APRD CO-TEG-benzene-K2CO3 at 142 K and
+// 53.7 MPa) started as that liquid, converged onto it and the flash ended
+// -2. Only the placement: the K of phases already present, set again against
+// a new reference, stay 1 there. With the ratio the vapour of water-hexane
+// 50/50 at 340 K took K 1.7e16 against near pure water (4.5e-17 hexane), and
+// at 123.318247 kPa the two-phase flash stood on that pair, 6e-9 RT above
+// the two liquids.
+constexpr double kHeldByThePlacedTrial = 0.01;
 
 double LnKOf(double K) { return K < std::exp(kLnKFloor) ? kLnKFloor : std::log(K); }
 
@@ -669,7 +680,7 @@ int PhaseBookkeeper::Place(FlashFluid& fluid, int& replace, bool simple)
         FlashPhase& target = *fluid.Phase(receiving);
         const FlashPhase* reference = fluid.GetReferencePhase();
         const double* r = SameCount(reference, &newPhase) ? reference->CompositionData() : nullptr;
-        target.InitFromParent(newPhase, r, 0.0, CompositionTolerance());
+        target.InitFromParent(newPhase, r, 0.0, CompositionTolerance(), kHeldByThePlacedTrial);
         if (receiving == fluid.myRefPhase) RecomputeAllK(fluid);
         if (result == kNoSlot) result = receiving;
     } else {

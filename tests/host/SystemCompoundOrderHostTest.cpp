@@ -386,7 +386,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen Sulfide", "Ammonia", "Water", "Ethylene Glycol"},
                   {0.2402535938685299, 0.24771653601008709, 0.24415406601006576, 0.26787580411131728},
                   152.01943679815699,
-                  69188.162524659157}),
+                  69188.162524659157},
+        // As listed, a TEG-rich trial (0.93 TEG) beside a benzene-TEG gas and
+        // a CO-K2CO3 liquid holding 5e-13 TEG started with that liquid's TEG
+        // and converged onto it (-2 at G/RT -32.203, -32.519 with the
+        // TEG-rich liquid).
+        OrderCase{"TrialRichInWhatTheReferenceHoldsAsATrace",
+                  "APRD",
+                  {"Carbon Monoxide", "Triethylene Glycol", "Benzene", "Potassium Carbonate"},
+                  {0.18648029929759477, 0.25263425915172855, 0.37070716323094594, 0.19017827831973072},
+                  142.07657893244274,
+                  53741.861714342609}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -10,6 +10,12 @@
 namespace {
 
 constexpr double kLnKFloor = -150.0;
+// The least reference trace a held compound keeps its ratio to. Below it the
+// K stays 1: ZADEvoreVI2 N2-CO-propanol-benzene-NH3-K2CO3 at 159 K and
+// 129 kPa, reversed, placed a pure K2CO3 trial against a liquid holding
+// 8e-46 K2CO3; K 1e45 left the three-phase iteration at -2 where K 1 reaches
+// the K2CO3 liquid (G/RT -27.063).
+constexpr double kLeastKeptTrace = 1e-20;
 
 void SwapElements(std::vector<double>& v, int i, int j)
 {
@@ -285,7 +291,7 @@ void FlashPhase::TakeMeanComposition(const FlashPhase& other, double ownAmount, 
     }
 }
 
-void FlashPhase::InitFromParent(const FlashPhase& parent, const double* r, double f, double threshold)
+void FlashPhase::InitFromParent(const FlashPhase& parent, const double* r, double f, double threshold, double held)
 {
     fraction_ = f;
     auxFraction_ = -12321.0;
@@ -309,7 +315,8 @@ void FlashPhase::InitFromParent(const FlashPhase& parent, const double* r, doubl
         const auto k = static_cast<size_t>(i);
         double Ki = 1.0;
         double lnKi = 0.0;
-        if (!ownComposition && r != nullptr && i < parent.n_ && xp[i] > threshold && r[i] > threshold) {
+        if (!ownComposition && r != nullptr && i < parent.n_ && xp[i] > threshold &&
+            (r[i] > threshold || (xp[i] > held && r[i] > kLeastKeptTrace))) {
             Ki = xp[i] / r[i];
             lnKi = Ki < kFloor ? kLnKFloor : std::log(Ki);
         }

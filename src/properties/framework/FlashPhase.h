@@ -161,8 +161,10 @@ public:
     void TakeMeanComposition(const FlashPhase& other, double ownAmount, double otherAmount);
     // Starts this phase from parent with fraction f: K from parent x over the
     // reference composition r (K 1 where either is at or below threshold, or
-    // without r, or when r is the parent's own composition).
-    void InitFromParent(const FlashPhase& parent, const double* r, double f, double threshold);
+    // without r, or when r is the parent's own composition). A compound the
+    // parent holds above held keeps its ratio to a trace of 1e-20 or more in
+    // r; held 1 or more keeps K 1 there.
+    void InitFromParent(const FlashPhase& parent, const double* r, double f, double threshold, double held = 1.0);
 
     // Compound notifications, in step with the package.
     int AddCompound();

@@ -428,21 +428,33 @@ TEST(FlashPhaseInit, KFromTheParentAgainstAReference)
     parent.SetConfiguration(2);
     const double r[] = {0.25, 0.5, 0.5};
     const double tiny[] = {0.25, 0.5, 1e150};
+    // The reference holds the parent's third compound as a trace.
+    const double trace[] = {0.25, 0.5, 1e-13};
+    const double faint[] = {0.25, 0.5, 1e-19};
+    const double fainter[] = {0.25, 0.5, 1e-70};
+    const double none[] = {0.25, 0.5, 0.0};
     const struct {
         const double* r;
         double threshold;
+        double held;
         Vec K, lnK;
     } cases[] = {
-        {r, 1e-300, {2.0, 2e-200, 1.0}, {std::log(2.0), -150.0, 0.0}},
-        {r, 1e-10, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},  // below the threshold
-        {nullptr, 0.0, {1.0, 1.0, 1.0}, {0.0, 0.0, 0.0}},
-        {tiny, 0.0, {2.0, 2e-200, 0.5e-150}, {std::log(2.0), -150.0, -150.0}},
+        {r, 1e-300, 1.0, {2.0, 2e-200, 1.0}, {std::log(2.0), -150.0, 0.0}},
+        {r, 1e-10, 1.0, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},  // below the threshold
+        {nullptr, 0.0, 1.0, {1.0, 1.0, 1.0}, {0.0, 0.0, 0.0}},
+        {tiny, 0.0, 1.0, {2.0, 2e-200, 0.5e-150}, {std::log(2.0), -150.0, -150.0}},
+        {trace, 1e-10, 1.0, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},
+        {trace, 1e-10, 0.01, {2.0, 1.0, 5e12}, {std::log(2.0), 0.0, std::log(5e12)}},
+        {trace, 1e-10, 0.6, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},  // held above what the parent holds
+        {faint, 1e-10, 0.01, {2.0, 1.0, 5e18}, {std::log(2.0), 0.0, std::log(5e18)}},
+        {fainter, 1e-10, 0.01, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},  // too faint a trace
+        {none, 1e-10, 0.01, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},
     };
     for (const auto& c : cases) {
         FlashPhase phase(3, 2, "q", 1);
         phase.WorkVector1()[0] = 9.0;
         phase.WorkVector2()[0] = 9.0;
-        phase.InitFromParent(parent, c.r, 0.4, c.threshold);
+        phase.InitFromParent(parent, c.r, 0.4, c.threshold, c.held);
         EXPECT_EQ(phase.Fraction(), 0.4);
         EXPECT_EQ(phase.AuxiliaryFraction(), -12321.0);
         EXPECT_EQ(phase.PhaseType(), 1);

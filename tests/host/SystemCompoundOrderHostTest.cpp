@@ -396,7 +396,29 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Carbon Monoxide", "Triethylene Glycol", "Benzene", "Potassium Carbonate"},
                   {0.18648029929759477, 0.25263425915172855, 0.37070716323094594, 0.19017827831973072},
                   142.07657893244274,
-                  53741.861714342609}),
+                  53741.861714342609},
+        // Reversed, a pure H2S trial placed beside the one alkane liquid
+        // started with its 0.2 hexadecane and eicosane (K 1 for the trial's
+        // traces) and collapsed onto it (-2 on one liquid at G/RT -84.226,
+        // -84.271 with a dense alkane phase and an H2S liquid).
+        OrderCase{"TrialTracesOfWhatTheReferenceHolds",
+                  "KabadiDannerTwu",
+                  {"Hydrogen Sulfide", "Propane", "n-Eicosane", "n-Hexadecane", "Ethane"},
+                  {0.16031860658408811, 0.19755977252588908, 0.22845428145767821, 0.20324280698692637,
+                   0.21042453244541814},
+                  127.09564478016458,
+                  63260.338769122798},
+        // Reversed, the three-phase iteration took two liquids onto one
+        // another in turn and lumped them into the feed as one liquid, an
+        // H2S liquid unstable beside it (-2 at G/RT -88.351, -88.442 with a
+        // dense alkane phase and an H2S liquid).
+        OrderCase{"DenseAlkanePhaseBesideAnAcidGasLiquid",
+                  "APRHOB",
+                  {"Hydrogen Sulfide", "Carbon Monoxide", "n-Hexane", "n-Eicosane", "n-Hexadecane"},
+                  {0.27702507890292727, 0.17713450023204941, 0.062500270113621692, 0.22730738306243745,
+                   0.25603276768896421},
+                  147.74186171381677,
+                  73884.268867860577}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -319,6 +319,13 @@ void FlashPhase::InitFromParent(const FlashPhase& parent, const double* r, doubl
             (r[i] > threshold || (xp[i] > held && r[i] > kLeastKeptTrace))) {
             Ki = xp[i] / r[i];
             lnKi = Ki < kFloor ? kLnKFloor : std::log(Ki);
+        } else if (!ownComposition && r != nullptr && i < parent.n_ && r[i] > held && !(xp[i] > threshold)) {
+            // So does one the reference holds where the parent has a trace
+            // of it: with K 1 a pure H2S trial placed beside a hydrocarbon
+            // liquid of 0.2 hexadecane and eicosane (KabadiDannerTwu at
+            // 127 K and 63 MPa) started with them and collapsed onto it.
+            Ki = std::max(xp[i] / r[i], kFloor);
+            lnKi = std::log(Ki);
         }
         k_[k] = Ki;
         lnK_[k] = lnKi;

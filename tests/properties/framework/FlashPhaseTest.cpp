@@ -433,6 +433,7 @@ TEST(FlashPhaseInit, KFromTheParentAgainstAReference)
     const double faint[] = {0.25, 0.5, 1e-19};
     const double fainter[] = {0.25, 0.5, 1e-70};
     const double none[] = {0.25, 0.5, 0.0};
+    const double kFloorK = std::exp(-150.0);
     const struct {
         const double* r;
         double threshold;
@@ -444,11 +445,13 @@ TEST(FlashPhaseInit, KFromTheParentAgainstAReference)
         {nullptr, 0.0, 1.0, {1.0, 1.0, 1.0}, {0.0, 0.0, 0.0}},
         {tiny, 0.0, 1.0, {2.0, 2e-200, 0.5e-150}, {std::log(2.0), -150.0, -150.0}},
         {trace, 1e-10, 1.0, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},
-        {trace, 1e-10, 0.01, {2.0, 1.0, 5e12}, {std::log(2.0), 0.0, std::log(5e12)}},
-        {trace, 1e-10, 0.6, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},  // held above what the parent holds
-        {faint, 1e-10, 0.01, {2.0, 1.0, 5e18}, {std::log(2.0), 0.0, std::log(5e18)}},
-        {fainter, 1e-10, 0.01, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},  // too faint a trace
-        {none, 1e-10, 0.01, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},
+        // With held, the parent's own trace of the second compound, which the
+        // reference holds at 0.5, keeps its ratio too (floored).
+        {trace, 1e-10, 0.01, {2.0, kFloorK, 5e12}, {std::log(2.0), -150.0, std::log(5e12)}},
+        {trace, 1e-10, 0.6, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},  // held above what either holds
+        {faint, 1e-10, 0.01, {2.0, kFloorK, 5e18}, {std::log(2.0), -150.0, std::log(5e18)}},
+        {fainter, 1e-10, 0.01, {2.0, kFloorK, 1.0}, {std::log(2.0), -150.0, 0.0}},  // too faint a trace
+        {none, 1e-10, 0.01, {2.0, kFloorK, 1.0}, {std::log(2.0), -150.0, 0.0}},
     };
     for (const auto& c : cases) {
         FlashPhase phase(3, 2, "q", 1);

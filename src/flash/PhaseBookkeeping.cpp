@@ -680,7 +680,10 @@ int PhaseBookkeeper::Place(FlashFluid& fluid, int& replace, bool simple)
         FlashPhase& target = *fluid.Phase(receiving);
         const FlashPhase* reference = fluid.GetReferencePhase();
         const double* r = SameCount(reference, &newPhase) ? reference->CompositionData() : nullptr;
-        target.InitFromParent(newPhase, r, 0.0, CompositionTolerance(), kHeldByThePlacedTrial);
+        // The trial's own traces of what the reference holds keep their
+        // ratio only where ln phi carries the model: for UNIQUAC H2S-CO-TEG-
+        // ammonia at 157 K and 64.5 MPa the floored K turned a -3 into -17.
+        target.InitFromParent(newPhase, r, 0.0, CompositionTolerance(), kHeldByThePlacedTrial, LnPhiPrimary());
         if (receiving == fluid.myRefPhase) RecomputeAllK(fluid);
         if (result == kNoSlot) result = receiving;
     } else {

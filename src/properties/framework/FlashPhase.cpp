@@ -291,7 +291,8 @@ void FlashPhase::TakeMeanComposition(const FlashPhase& other, double ownAmount, 
     }
 }
 
-void FlashPhase::InitFromParent(const FlashPhase& parent, const double* r, double f, double threshold, double held)
+void FlashPhase::InitFromParent(const FlashPhase& parent, const double* r, double f, double threshold, double held,
+                                bool tracesToo)
 {
     fraction_ = f;
     auxFraction_ = -12321.0;
@@ -319,7 +320,8 @@ void FlashPhase::InitFromParent(const FlashPhase& parent, const double* r, doubl
             (r[i] > threshold || (xp[i] > held && r[i] > kLeastKeptTrace))) {
             Ki = xp[i] / r[i];
             lnKi = Ki < kFloor ? kLnKFloor : std::log(Ki);
-        } else if (!ownComposition && r != nullptr && i < parent.n_ && r[i] > held && !(xp[i] > threshold)) {
+        } else if (tracesToo && !ownComposition && r != nullptr && i < parent.n_ && r[i] > held &&
+                   !(xp[i] > threshold)) {
             // So does one the reference holds where the parent has a trace
             // of it: with K 1 a pure H2S trial placed beside a hydrocarbon
             // liquid of 0.2 hexadecane and eicosane (KabadiDannerTwu at

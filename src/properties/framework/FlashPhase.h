@@ -163,8 +163,10 @@ public:
     // reference composition r (K 1 where either is at or below threshold, or
     // without r, or when r is the parent's own composition). A compound the
     // parent holds above held keeps its ratio to a trace of 1e-20 or more in
-    // r; held 1 or more keeps K 1 there.
-    void InitFromParent(const FlashPhase& parent, const double* r, double f, double threshold, double held = 1.0);
+    // r; held 1 or more keeps K 1 there. With tracesToo, so does a compound
+    // r holds above held where the parent has only a trace (floored).
+    void InitFromParent(const FlashPhase& parent, const double* r, double f, double threshold, double held = 1.0,
+                        bool tracesToo = false);
 
     // Compound notifications, in step with the package.
     int AddCompound();

@@ -438,26 +438,28 @@ TEST(FlashPhaseInit, KFromTheParentAgainstAReference)
         const double* r;
         double threshold;
         double held;
+        bool traces;
         Vec K, lnK;
     } cases[] = {
-        {r, 1e-300, 1.0, {2.0, 2e-200, 1.0}, {std::log(2.0), -150.0, 0.0}},
-        {r, 1e-10, 1.0, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},  // below the threshold
-        {nullptr, 0.0, 1.0, {1.0, 1.0, 1.0}, {0.0, 0.0, 0.0}},
-        {tiny, 0.0, 1.0, {2.0, 2e-200, 0.5e-150}, {std::log(2.0), -150.0, -150.0}},
-        {trace, 1e-10, 1.0, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},
-        // With held, the parent's own trace of the second compound, which the
-        // reference holds at 0.5, keeps its ratio too (floored).
-        {trace, 1e-10, 0.01, {2.0, kFloorK, 5e12}, {std::log(2.0), -150.0, std::log(5e12)}},
-        {trace, 1e-10, 0.6, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},  // held above what either holds
-        {faint, 1e-10, 0.01, {2.0, kFloorK, 5e18}, {std::log(2.0), -150.0, std::log(5e18)}},
-        {fainter, 1e-10, 0.01, {2.0, kFloorK, 1.0}, {std::log(2.0), -150.0, 0.0}},  // too faint a trace
-        {none, 1e-10, 0.01, {2.0, kFloorK, 1.0}, {std::log(2.0), -150.0, 0.0}},
+        {r, 1e-300, 1.0, false, {2.0, 2e-200, 1.0}, {std::log(2.0), -150.0, 0.0}},
+        {r, 1e-10, 1.0, false, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},  // below the threshold
+        {nullptr, 0.0, 1.0, false, {1.0, 1.0, 1.0}, {0.0, 0.0, 0.0}},
+        {tiny, 0.0, 1.0, false, {2.0, 2e-200, 0.5e-150}, {std::log(2.0), -150.0, -150.0}},
+        {trace, 1e-10, 1.0, false, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},
+        {trace, 1e-10, 0.01, false, {2.0, 1.0, 5e12}, {std::log(2.0), 0.0, std::log(5e12)}},
+        // With tracesToo, the parent's own trace of the second compound, which
+        // the reference holds at 0.5, keeps its ratio too (floored).
+        {trace, 1e-10, 0.01, true, {2.0, kFloorK, 5e12}, {std::log(2.0), -150.0, std::log(5e12)}},
+        {trace, 1e-10, 0.6, false, {2.0, 1.0, 1.0}, {std::log(2.0), 0.0, 0.0}},  // held above what either holds
+        {faint, 1e-10, 0.01, true, {2.0, kFloorK, 5e18}, {std::log(2.0), -150.0, std::log(5e18)}},
+        {fainter, 1e-10, 0.01, true, {2.0, kFloorK, 1.0}, {std::log(2.0), -150.0, 0.0}},  // too faint a trace
+        {none, 1e-10, 0.01, true, {2.0, kFloorK, 1.0}, {std::log(2.0), -150.0, 0.0}},
     };
     for (const auto& c : cases) {
         FlashPhase phase(3, 2, "q", 1);
         phase.WorkVector1()[0] = 9.0;
         phase.WorkVector2()[0] = 9.0;
-        phase.InitFromParent(parent, c.r, 0.4, c.threshold, c.held);
+        phase.InitFromParent(parent, c.r, 0.4, c.threshold, c.held, c.traces);
         EXPECT_EQ(phase.Fraction(), 0.4);
         EXPECT_EQ(phase.AuxiliaryFraction(), -12321.0);
         EXPECT_EQ(phase.PhaseType(), 1);

@@ -1176,6 +1176,12 @@ const KnownException kKnownExceptions[] = {
      "region-2 equation's, so no difference of H matches Cp there (water alone at 4.198 kPa and 302.952 K: Cp "
      "34.55 against dH/dT 37.80)",
      433, "polar-gas", "302.952 K"},
+    {"IdealLiquid/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
+     "a light gas in the liquid keeps its vapour H and S, Henry's law giving only its ln f: carbon monoxide as a "
+     "liquid at 3.92 MPa and 158.5 K reads H 4,860.9 kJ/kmol and S 130.34 kJ/(kmol K), as the vapour does; as CO "
+     "leaves the CO2-ammonia liquid on heating (0.512 of it at 154 K, 0.444 at 158.5 K) the equilibrium H rises "
+     "(-3,113.3 to -2,888.5 kJ/kmol) while S falls from 101.957 to 101.411 and comes back to 101.68 at 161.9 K",
+     5689, "polar-gas", "155.166 K"},
     {"NRTL/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
      "Henry's law mixes the pair constants over the condensable fraction however small: a 99.5 % CO2 liquid with "
      "0.075 % water takes carbon dioxide's Henry constant in water, which the pair's extrapolation puts at 1.5 MPa "

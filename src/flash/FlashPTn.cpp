@@ -268,7 +268,8 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                     // the slot of another liquid than the one the test chose.
                     if (code != kFlashOk &&
                         (SolveReplacedSet() || (phaseLost && (SolveWithVapourSlotFilled(trialSlot) ||
-                                                              SolveWithTrialInOtherSlot(trialSlot))))) {
+                                                              SolveWithTrialInOtherSlot(trialSlot) ||
+                                                              SolveSolvedSetWithVapourSlotFilled())))) {
                         code = kFlashOk;
                         break;
                     }
@@ -899,6 +900,7 @@ int FlashPTn::PutBackSplitLiquidsAhead(int backupCode)
 
 bool FlashPTn::SolveReplacedSet()
 {
+    furtherTrialKept_ = false;
     Keep(keptBackup_, *fluid_);
     fluid_->CopyFrom(*keptReplaced_);
     AdoptFluidPhases();
@@ -924,6 +926,14 @@ bool FlashPTn::SolveReplacedSet()
             AdoptFluidPhases();
             return false;
         }
+        // A further liquid with no slot beside the liquids may still fill the
+        // empty vapour slot: APRHOB H2S-water-EG-NH3 at 129.3 K and 147 kPa,
+        // reversed, converged an EG-rich liquid and an NH3-H2S-water one here,
+        // an NH3-water liquid below their plane; the kept split beside its own
+        // trial had no phase for the vapour slot, and the flash answered -2,
+        // sum z ln f 0.65 above the three liquids the listed order finds from
+        // this set with the EG-rich one in the vapour slot.
+        if (NewPhaseSlot() == kNoSlot) KeepFurtherTrial();
         m_ = std::min(fluid_->myEqmVLPhases, L_ + 1);
         BindPhaseTables();
         converged = FlashNPhase() == kFlashOk;
@@ -931,6 +941,17 @@ bool FlashPTn::SolveReplacedSet()
         return StandsOrBackupReturns(converged, "The set the stability test left, a further phase added, is stable");
     }
     return StandsOrBackupReturns(converged, "The set the stability test left converges and is stable");
+}
+
+void FlashPTn::KeepFurtherTrial()
+{
+    Keep(keptSolvedReplaced_, *fluid_);
+    const FlashPhase& trial = Bookkeeper().Trial(n_);
+    if (!keptFurtherTrial_ || keptFurtherTrial_->CompoundCount() != trial.CompoundCount())
+        keptFurtherTrial_ = std::make_unique<FlashPhase>(trial);
+    else
+        keptFurtherTrial_->CopyFrom(trial);
+    furtherTrialKept_ = true;
 }
 
 bool FlashPTn::HasDroppedPhase() const
@@ -1004,6 +1025,18 @@ bool FlashPTn::SolveWithVapourSlotFilled(int trialSlot)
     if (!keptSplit_ || !keptReplaced_ || trialSlot < FlashFluid::kFirstLiquid ||
         trialSlot >= keptReplaced_->PhaseCount() || keptReplaced_->Phase(trialSlot) == nullptr)
         return false;
+    return FillVapourSlotAndSolve(*keptSplit_, *keptReplaced_->Phase(trialSlot));
+}
+
+bool FlashPTn::SolveSolvedSetWithVapourSlotFilled()
+{
+    if (!furtherTrialKept_ || !keptSolvedReplaced_ || !keptFurtherTrial_) return false;
+    furtherTrialKept_ = false;
+    return FillVapourSlotAndSolve(*keptSolvedReplaced_, *keptFurtherTrial_);
+}
+
+bool FlashPTn::FillVapourSlotAndSolve(const FlashFluid& split, FlashPhase& trial)
+{
     Keep(keptBackup_, *fluid_);
     // Which phase the vapour slot carries decides where the iteration goes:
     // each that keeps its Gibbs energy there is tried. On its vapour root
@@ -1026,8 +1059,8 @@ bool FlashPTn::SolveWithVapourSlotFilled(int trialSlot)
         FillingScope& operator=(const FillingScope&) = delete;
     };
     for (int moved = FlashFluid::kVapour; moved <= FlashFluid::kVapour + L_; ++moved) {
-        fluid_->CopyFrom(*keptSplit_);
-        if (!Bookkeeper().FillEmptyVapourSlot(*fluid_, *keptReplaced_->Phase(trialSlot), moved)) continue;
+        fluid_->CopyFrom(split);
+        if (!Bookkeeper().FillEmptyVapourSlot(*fluid_, trial, moved)) continue;
         AdoptFluidPhases();
         int code = kFlashOk;
         {

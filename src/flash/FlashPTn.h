@@ -59,8 +59,11 @@ protected:
     // The set the stability test left (kept in keptReplaced_), solved by
     // this flash's own iteration where the backup answered otherwise than 0:
     // true where it converges and passes the stability test; else the fluid
-    // holds what the backup left.
+    // holds what the backup left. Where it converges with a slot empty and
+    // the test finds a further liquid with no slot for it, that set and the
+    // trial are kept (KeepFurtherTrial) for SolveSolvedSetWithVapourSlotFilled.
     bool SolveReplacedSet();
+    void KeepFurtherTrial();
     // Whether a phase slot in play holds no amount after the iteration.
     bool HasDroppedPhase() const;
     // Where the set the stability test left lost a liquid to the trial it
@@ -70,6 +73,14 @@ protected:
     // solved by this flash's iteration; true where it converges and passes
     // the stability test, else the fluid holds what the backup left.
     bool SolveWithVapourSlotFilled(int trialSlot);
+    // The same with the set SolveReplacedSet converged and the further
+    // liquid its stability test found (false where none was kept).
+    bool SolveSolvedSetWithVapourSlotFilled();
+    // The split with the trial in its empty vapour slot, or in the slot of
+    // a liquid moved there, solved by this flash's iteration; true where it
+    // converges and passes the stability test, else the fluid holds what
+    // the backup left.
+    bool FillVapourSlotAndSolve(const FlashFluid& split, FlashPhase& trial);
     // The converged vapour slot keeps its Gibbs energy on the vapour model,
     // or a present liquid that does takes its place.
     bool VapourSlotKeepsGibbs();
@@ -156,6 +167,10 @@ protected:
     std::unique_ptr<FlashFluid> keptSplit_;
     std::unique_ptr<FlashFluid> keptBackup_;
     std::unique_ptr<FlashFluid> keptReplaced_;
+    // SolveReplacedSet's converged set and the further liquid found beside it.
+    std::unique_ptr<FlashFluid> keptSolvedReplaced_;
+    std::unique_ptr<FlashPhase> keptFurtherTrial_;
+    bool furtherTrialKept_ = false;
     std::unique_ptr<FlashFluid> keptStart_;
     std::unique_ptr<FlashFluid> keptIterate_;
 };

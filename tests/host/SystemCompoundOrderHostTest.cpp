@@ -418,7 +418,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.27702507890292727, 0.17713450023204941, 0.062500270113621692, 0.22730738306243745,
                    0.25603276768896421},
                   147.74186171381677,
-                  73884.268867860577}),
+                  73884.268867860577},
+        // Reversed, an H2S-rich trial replaced the NH3-water liquid; the set
+        // left converged an EG-rich liquid and an NH3-H2S-water one with the
+        // NH3-water liquid unstable beside them and no slot for it, and the
+        // flash answered -2 on the first split (sum z ln f -21.312, -21.961
+        // with the EG-rich liquid in the vapour slot and the two beside it).
+        OrderCase{"GlycolLiquidFillsTheVapourSlotAfterTheReplacement",
+                  "APRHOB",
+                  {"Hydrogen Sulfide", "Water", "Ethylene Glycol", "Ammonia"},
+                  {0.23836298751303761, 0.083494131109427716, 0.11946078301084127, 0.55868209836669347},
+                  129.32656473752951,
+                  147.00807278082098}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

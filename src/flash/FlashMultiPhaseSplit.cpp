@@ -137,8 +137,12 @@ bool FlashMultiPhaseSplit::LoadFugacityCoefficients()
                                                         phase->Temperature(), selector, phase->CompositionData());
         if (lnPhi == nullptr) return false;
         // phi goes to the D rows for the comparison; the split works on 1/phi.
+        // ln phi is kept in the w row until every phase has its own.
         double* phi = d_[j];
-        for (int i = 0; i < nc_; ++i) phi[i] = BoundedExp(lnPhi[i]);
+        for (int i = 0; i < nc_; ++i) {
+            phi[i] = BoundedExp(lnPhi[i]);
+            w_[j][i] = lnPhi[i];
+        }
         // Compared against every earlier phase, dropped ones included.
         bool distinct = true;
         for (int k = 0; k < j; ++k) {
@@ -151,8 +155,28 @@ bool FlashMultiPhaseSplit::LoadFugacityCoefficients()
         }
         tag_[static_cast<size_t>(j)] = distinct ? 1 : -1;
     }
-    for (int j = 0; j < np_; ++j)
-        for (int i = 0; i < nc_; ++i) w_[j][i] = 1.0 / d_[j][i];
+    // A factor common to a compound's 1/phi in every phase leaves the
+    // fractions and compositions as they are (Q moves by a constant). Where a
+    // phase's ln phi lies beyond the bounded exponential's exact range while
+    // the phases' lie within that range of one another, the ratio of the
+    // bounded values is off (2.15 in ln K for ethylene glycol at ln phi
+    // -102.2 in a water-glycol liquid beside a nitrogen-hydrogen phase at
+    // -21.6, KabadiDannerTwu at 121 K and 99.7 MPa, and the iteration took
+    // the glycol trace so placed as converged): there the compound's ln phi
+    // are taken from their midpoint, and every ratio is exact.
+    for (int i = 0; i < nc_; ++i) {
+        double low = w_[0][i], high = w_[0][i];
+        bool usable = true;
+        for (int j = 0; j < np_ && usable; ++j) {
+            usable = IsUsableValue(w_[j][i]);
+            low = std::min(low, w_[j][i]);
+            high = std::max(high, w_[j][i]);
+        }
+        const bool centred =
+            usable && std::max(-low, high) > kBoundedExpLinearRange && high - low <= kBoundedExpLinearRange;
+        const double mid = 0.5 * (low + high);
+        for (int j = 0; j < np_; ++j) w_[j][i] = centred ? std::exp(mid - w_[j][i]) : 1.0 / d_[j][i];
+    }
     return true;
 }
 

@@ -81,7 +81,8 @@ private:
     double* update_ = nullptr;
     double* trial_ = nullptr;
     std::vector<double> block_;
-    // w (1/phi or K), D = E/w and the Hessian, by rows.
+    // w (1/phi, each compound's column up to a common factor, or K),
+    // D = E/w and the Hessian, by rows.
     std::vector<double*> rows_;
     double** w_ = nullptr;
     double** d_ = nullptr;

@@ -9,6 +9,7 @@
 
 #include "flash/FlashFluid.h"
 #include "flash/FlashSettings.h"
+#include "foundation/BoundedExp.h"
 #include "FlashPTTestSupport.h"
 #include "support/AllocationCounter.h"
 
@@ -227,6 +228,42 @@ TEST_F(FlashMultiPhaseSplitTest, IdenticalPhasesFromThePackageCollapse)
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(f->Phase(4)->Composition()[i], f->Phase(3)->Composition()[i], 1e-14) << i;
     // Without a package access there are no coefficients.
     EXPECT_FALSE(split.Prelude(*f, 0, 3, nullptr, nullptr, nullptr, nullptr));
+}
+
+// A water-glycol liquid (glycol ln phi -102.2) and a nitrogen-hydrogen phase
+// (-21.6) at 121 K and 99.7 MPa: the split from the package's ln phi leaves
+// each compound's ratio between the phases as the ln phi difference says,
+// though one of them lies beyond the bounded exponential's exact range.
+TEST_F(FlashMultiPhaseSplitTest, RatiosFollowLnPhiBeyondTheBoundedExponentialsExactRange)
+{
+    flashtest::PrSystem system(TOVDB_LIBRARY_FOLDER, {"Nitrogen", "Hydrogen", "Water", "Ethylene Glycol"},
+                               "KabadiDannerTwu");
+    ASSERT_TRUE(system.ok) << system.setupError;
+    const double T = 120.72487512226306, P = 99708.540524358657;
+    auto f = system.Fluid(2, P, T,
+                          {0.23017675133226945, 0.29621780840619338, 0.18112464152282265, 0.29248079873871446});
+    const std::vector<std::vector<double>> x = {{0.43727, 0.56273, 3.5e-16, 6.2e-36},
+                                                {4.458e-15, 7.2e-13, 0.382438, 0.617562}};
+    std::vector<std::vector<double>> lnPhi;
+    for (int j = 0; j < 2; ++j) {
+        FlashPhase* phase = f->Phase(j + 2);
+        phase->Composition() = x[static_cast<size_t>(j)];
+        phase->SetPressure(P);
+        phase->SetTemperature(T);
+        phase->SetPhaseType(FlashPhase::kTypeLiquid);
+        lnPhi.push_back(
+            flashtest::PhaseLnPhi(system.package, FlashPhase::kTypeLiquid, T, P, x[static_cast<size_t>(j)]));
+    }
+    ASSERT_LT(lnPhi[1][3], -kBoundedExpLinearRange);
+    ASSERT_LT(lnPhi[0][3] - lnPhi[1][3], kBoundedExpLinearRange);
+    ASSERT_TRUE(split.Prelude(*f, 0, 2, &system.access, nullptr, nullptr, nullptr));
+    ASSERT_EQ(split.Solve(), 0);
+    ASSERT_GT(f->Phase(2)->Fraction(), 0.0);
+    ASSERT_GT(f->Phase(3)->Fraction(), 0.0);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(std::log(f->Phase(2)->Composition()[i] / f->Phase(3)->Composition()[i]), lnPhi[1][i] - lnPhi[0][i],
+                    1e-9)
+            << i;
 }
 
 TEST_F(FlashMultiPhaseSplitTest, StorageIsReusedForCallsThatFit)

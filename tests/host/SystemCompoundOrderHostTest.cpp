@@ -429,7 +429,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen Sulfide", "Water", "Ethylene Glycol", "Ammonia"},
                   {0.23836298751303761, 0.083494131109427716, 0.11946078301084127, 0.55868209836669347},
                   129.32656473752951,
-                  147.00807278082098}),
+                  147.00807278082098},
+        // As listed, the liquid-like vapour (nitrogen and hydrogen) moved to
+        // the second liquid slot and the split's start took the glycol's ln
+        // phi of -102.2 in the water-glycol liquid from the bounded
+        // exponential: the phase's glycol trace came out 5.3e-35, not 6.2e-36,
+        // the iteration's error (on the K it started from) called that
+        // converged, and the result check found its ln f 2.15 off (-17).
+        OrderCase{"TraceBesideALiquidLnPhiBeyondTheExactRange",
+                  "KabadiDannerTwu",
+                  {"Nitrogen", "Hydrogen", "Water", "Ethylene Glycol"},
+                  {0.23017675133226945, 0.29621780840619338, 0.18112464152282265, 0.29248079873871446},
+                  120.72487512226306,
+                  99708.540524358657}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -94,12 +94,33 @@ const CpSlopeRow kCpSlopeRows[] = {
     {"Ge_Peng-Robinson", {"Sulfur Dioxide"}, {1.0}, 429.924, 7786.5122, 0, 1e-7},
     {"Ge_Peng-Robinson", {"Sulfur Dioxide"}, {1.0}, 429.924, 7786.5122, 1, 1e-7},
     {"Ge_Peng-Robinson", {"Sulfur Dioxide"}, {1.0}, 430.5, 7854.47655, 0, 1e-7},
-    // The sulfuric-acid model's Cp is a difference quotient of its H over
+    // The sulfuric-acid model's Cp was a difference quotient of its H over
     // 0.01 K: taken backward from T it lagged half a step, and 0.3 K below
     // nitrogen's Peng-Robinson Tc at its saturation pressure, where Cp falls
     // by a tenth in 0.03 K, read 1103 against dH/dT 1058 in either phase.
     {"SULFON", {"Nitrogen"}, {1.0}, 125.9170792, 3346.87, 0, 1e-7},
     {"SULFON", {"Nitrogen"}, {1.0}, 125.9170792, 3346.87, 1, 1e-7},
+    // Its H takes each pure compound's Peng-Robinson root of the phase type,
+    // the other one where that root has ended: centred within 0.005 K of
+    // such an end the quotient spanned both roots. A T-H flash's vapour
+    // (pure carbon dioxide's vapour root ends near 133.9932 K at 570 kPa,
+    // 17,500 kJ/kmol above its liquid root) read 46,786 against dH/dT 87,
+    // and a T-V flash's liquid (n-hexane's liquid root ends near 474.823 K at
+    // 752 kPa) 270,416 against 2,385.
+    {"SULFON",
+     {"Hydrogen", "Carbon Dioxide", "n-Octadecane", "n-Butane", "n-Hexadecane", "n-Nonadecane"},
+     {0.9733226532, 0.02667723264, 1.497998252e-28, 1.141255806e-07, 4.48369328e-26, 1.680935138e-29},
+     133.9951913,
+     569.5573456,
+     0,
+     1e-6},
+    {"SULFON",
+     {"Carbon Dioxide", "n-Octadecane", "n-Hexane"},
+     {0.03039253517, 0.8018776799, 0.1677297849},
+     474.8223896,
+     751.5533128,
+     1,
+     1e-6},
 };
 
 struct CpRead {

@@ -9,6 +9,7 @@
 #include "foundation/numerics/FindRootBrent.h"
 #include "foundation/numerics/TovRXExtentActivity.h"
 #include "models/ModelConstants.h"
+#include "models/cubic/CubicThermal.h"
 #include "models/urea/UreaSupport.h"
 #include "models/PropertyScalar.h"
 #include "properties/framework/CObjectFactory.h"
@@ -253,7 +254,11 @@ void SulfuricCaloric::Bind()
             package_->GetPropertyIndex(entropy_ ? "TovStdPengRobinsonEntropy" : "TovStdPengRobinsonEnthalpy");
         idealGas_ = package_->GetPropertyAt(idealGasIndex_);
         residual_ = package_->GetPropertyAt(residualIndex_);
-        if (!entropy_) SwitchOffVapourPressure(*package_);
+        if (!entropy_) {
+            idealGasCp_ = package_->GetPropertyByName("TOVPolyCp");
+            thermal_ = package_->GetPropertyByName("TovStdPengRobinsonThermal");
+            SwitchOffVapourPressure(*package_);
+        }
     }
     Refresh();
     bound_ = 1;
@@ -268,24 +273,85 @@ void SulfuricCaloric::Refresh()
     Invalidate();
 }
 
-double SulfuricCaloric::ExcessEnthalpy(double T, const double* z) const
+double SulfuricCaloric::ExcessEnthalpy(double T, const double* z, double* slope) const
 {
     const SulfuricSpecies& s = species_;
     auto at = [z](int i) { return i != kNotFound ? z[i] : 0.0; };
     const double zS = at(s.acid), zW = at(s.water), zO = at(s.trioxide);
+    if (slope != nullptr) *slope = 0.0;
     if (!(zS > kAbsentFraction)) return 0.0;
-    double H = 0.0;
+    // Each pair's term is N M w1 w2 (c T + d): its slope is N M w1 w2 c.
+    double H = 0.0, dH = 0.0;
     if (zW > kAbsentFraction) {
         const double N = zW + zS, wW = zW / N * 18.015, wS = zS / N * 98.079, M = wW + wS;
         const double oW = wW / M, oS = wS / M;
         H += N * ((-1.11893 - 209.233 / T) * oW + (-0.766321 - 1732.7 / T) * oS) * M * T * oS * oW;
+        dH += N * (-1.11893 * oW - 0.766321 * oS) * M * oS * oW;
     }
     if (zO > kAbsentFraction) {
         const double N = zO + zS, wS = zS / N * 98.079, wO = zO / N * 80.064, M = wO + wS;
         const double oS = wS / M, oO = wO / M;
         H += N * ((717.712 / T - 3.85359) * oS + (349.11 / T - 2.25337) * oO) * oO * M * T * oS;
+        dH += N * (-3.85359 * oS - 2.25337 * oO) * oO * M * oS;
     }
+    if (slope != nullptr) *slope = dH;
     return H;
+}
+
+double SulfuricCaloric::PureSum(bool slope)
+{
+    TOVPropertyPackage& p = *package_;
+    const int n = std::min(p.GetCompoundCount(), static_cast<int>(saved_.size()));
+    const double T = p.GetTemperature(), lnT = std::log(T);
+    const bool liquid = GetPhaseIndex() == 1;
+    const SulfuricSpecies& s = species_;
+    std::copy_n(p.GetComposition(), n, saved_.begin());
+    tov::CompositionRestorer restore(p, saved_.data());
+    std::fill(unit_.begin(), unit_.end(), 0.0);
+    double sum = 0.0;
+    for (int j = 0; j < n; ++j) {
+        const double zj = saved_[static_cast<size_t>(j)];
+        if (zj == 0.0) continue;
+        double h;
+        if (j == s.acid && slope)
+            h = 158.396;
+        else if (j == s.acid)
+            h = entropy_ ? 158.396 * lnT + (liquid ? 0.0 : 78860.0 / T) : 158.396 * T + (liquid ? 0.0 : 78860.0);
+        else if (j == s.trioxide && slope)
+            h = 61.3691;
+        else if (j == s.trioxide)
+            h = entropy_ ? 61.3691 * lnT + (liquid ? 0.0 : 47110.0 / T) : 61.3691 * T + (liquid ? 0.0 : 47110.0);
+        else if (j == s.disulfuric || s.IsProduct(j))
+            h = 0.0;
+        else {
+            unit_[static_cast<size_t>(j)] = 1.0;
+            // The pure compound's ideal-gas and departure terms need its
+            // constants: without one there is no term, not one made of the marker.
+            std::string lacking = p.LackingConstantText(idealGasIndex_, unit_.data(), n);
+            if (lacking.empty()) lacking = p.LackingConstantText(residualIndex_, unit_.data(), n);
+            if (!lacking.empty()) {
+                p.NoteModelFailure(lacking);
+                h = kUndefinedValue;
+            } else {
+                p.SetComposition(unit_.data());
+                if (!slope) {
+                    h = AddDefined(idealGas_ != nullptr ? idealGas_->CalculateScalar() : 0.0,
+                                   residual_ != nullptr ? residual_->CalculateScalar() : 0.0);
+                } else if (idealGasCp_ == nullptr || thermal_ == nullptr) {
+                    h = kUndefinedValue;
+                } else {
+                    // The departure's Cp of the root its H takes at this very T.
+                    thermal_->CalculateScalar();
+                    h = AddDefined(idealGasCp_->CalculateScalar(), thermal_->GetExtraResult(CubicThermal::kCp));
+                }
+            }
+            unit_[static_cast<size_t>(j)] = 0.0;
+        }
+        // A compound without what its enthalpy needs leaves the sum without a value.
+        if (h == kUndefinedValue) return kUndefinedValue;
+        sum += zj * h;
+    }
+    return sum;
 }
 
 double SulfuricCaloric::CalculateScalar()
@@ -293,49 +359,8 @@ double SulfuricCaloric::CalculateScalar()
     if (package_ == nullptr || !RefreshStateStamps()) return scalarResult_;
     TOVPropertyPackage& p = *package_;
     const int n = std::min(p.GetCompoundCount(), static_cast<int>(saved_.size()));
-    const double T = p.GetTemperature(), lnT = std::log(T);
-    const bool liquid = GetPhaseIndex() == 1;
-    const SulfuricSpecies& s = species_;
-    const double* z = p.GetComposition();
-    std::copy_n(z, n, saved_.begin());
-    double sum = 0.0;
-    {
-        tov::CompositionRestorer restore(p, saved_.data());
-        std::fill(unit_.begin(), unit_.end(), 0.0);
-        for (int j = 0; j < n; ++j) {
-            const double zj = saved_[static_cast<size_t>(j)];
-            if (zj == 0.0) continue;
-            double h;
-            if (j == s.acid)
-                h = entropy_ ? 158.396 * lnT + (liquid ? 0.0 : 78860.0 / T) : 158.396 * T + (liquid ? 0.0 : 78860.0);
-            else if (j == s.trioxide)
-                h = entropy_ ? 61.3691 * lnT + (liquid ? 0.0 : 47110.0 / T) : 61.3691 * T + (liquid ? 0.0 : 47110.0);
-            else if (j == s.disulfuric || s.IsProduct(j))
-                h = 0.0;
-            else {
-                unit_[static_cast<size_t>(j)] = 1.0;
-                // The pure compound's ideal-gas and departure terms need its
-                // constants: without one there is no term, not one made of the marker.
-                std::string lacking = p.LackingConstantText(idealGasIndex_, unit_.data(), n);
-                if (lacking.empty()) lacking = p.LackingConstantText(residualIndex_, unit_.data(), n);
-                if (!lacking.empty()) {
-                    p.NoteModelFailure(lacking);
-                    h = kUndefinedValue;
-                } else {
-                    p.SetComposition(unit_.data());
-                    h = AddDefined(idealGas_ != nullptr ? idealGas_->CalculateScalar() : 0.0,
-                                   residual_ != nullptr ? residual_->CalculateScalar() : 0.0);
-                }
-                unit_[static_cast<size_t>(j)] = 0.0;
-            }
-            // A compound without what its enthalpy needs leaves the sum without a value.
-            if (h == kUndefinedValue) {
-                sum = kUndefinedValue;
-                break;
-            }
-            sum += zj * h;
-        }
-    }
+    const double T = p.GetTemperature();
+    double sum = PureSum(false);
     if (sum == kUndefinedValue) {
         RefreshStateStamps();
         return scalarResult_ = kUndefinedValue;
@@ -348,9 +373,22 @@ double SulfuricCaloric::CalculateScalar()
         }
         sum -= kGasConstant * (mixing + p.GetLnPressure() - 4.6183331725144);
     }
-    if (liquid) sum += entropy_ ? ExcessEnthalpy(T, saved_.data()) / T : ExcessEnthalpy(T, saved_.data());
+    if (GetPhaseIndex() == 1) sum += entropy_ ? ExcessEnthalpy(T, saved_.data()) / T : ExcessEnthalpy(T, saved_.data());
     RefreshStateStamps();
     return scalarResult_ = sum;
+}
+
+double SulfuricCaloric::EnthalpySlope()
+{
+    if (package_ == nullptr || entropy_) return kUndefinedValue;
+    double sum = PureSum(true);
+    if (sum == kUndefinedValue) return kUndefinedValue;
+    if (GetPhaseIndex() == 1) {
+        double slope = 0.0;
+        ExcessEnthalpy(package_->GetTemperature(), saved_.data(), &slope);
+        sum += slope;
+    }
+    return sum;
 }
 
 // --- heat capacity ---------------------------------------------------------------------
@@ -360,27 +398,23 @@ TovSulfuricCp::TovSulfuricCp(TOVPropertyPackage* package, const std::string& nam
 void TovSulfuricCp::Bind()
 {
     if (bound_ != 0) return;
-    if (package_ != nullptr) enthalpy_ = package_->GetPropertyByName("TovSulfuricEnthalpy");
+    if (package_ != nullptr)
+        enthalpy_ = dynamic_cast<SulfuricCaloric*>(package_->GetPropertyByName("TovSulfuricEnthalpy"));
     bound_ = 1;
 }
 
 double TovSulfuricCp::CalculateScalar()
 {
     if (package_ == nullptr || enthalpy_ == nullptr || !RefreshStateStamps()) return scalarResult_;
-    TOVPropertyPackage& p = *package_;
-    // The slope over 0.01 K centred on T: a backward difference lags by half
-    // the step, 4 % of Cp beside a pure compound's Peng-Robinson critical
-    // point (nitrogen at 125.92 K and 3.35 MPa: 1103 against dH/dT 1058).
-    const double T = p.GetTemperature();
-    p.SetTemperature(T - 0.005);
-    const double h1 = enthalpy_->CalculateScalar();
-    p.SetTemperature(T + 0.005);
-    const double h2 = enthalpy_->CalculateScalar();
-    p.SetTemperature(T);
+    // Not a difference of H: one across T steps onto the other root where a
+    // pure compound's root of the phase type ends within the step (carbon
+    // dioxide's vapour root at 570 kPa between 133.9930 and 133.9935 K, its H
+    // 17,500 kJ/kmol above the liquid root), and near that end H bends
+    // within any fixed step.
+    const double cp = enthalpy_->EnthalpySlope();
+    // The pure evaluations set the composition and put it back.
     RefreshStateStamps();
-    // A phase the enthalpy has no value for has no slope either (not 0).
-    if (h1 == kUndefinedValue || h2 == kUndefinedValue) return scalarResult_ = kUndefinedValue;
-    return scalarResult_ = (h2 - h1) / 0.01;
+    return scalarResult_ = cp;
 }
 
 void TovSulfuricCv::Bind()

@@ -101,16 +101,29 @@ public:
     double CalculateScalar() override;
 
     // The excess enthalpy of the two acid pairs at T for the apparent
-    // composition z (kJ per kmol of mixture); 0 without acid.
-    double ExcessEnthalpy(double T, const double* z) const;
+    // composition z (kJ per kmol of mixture); 0 without acid. Its slope in
+    // T into *slope when asked.
+    double ExcessEnthalpy(double T, const double* z, double* slope = nullptr) const;
+    // dH/dT of the enthalpy at the package state, each pure compound's
+    // term from the root its H takes; -12321 where H has no value. The
+    // package state is left as it was.
+    double EnthalpySlope();
 
 protected:
     void Refresh() override;
 
 private:
+    // Sum z_j of the pure compounds' H or S, or of the slopes of their H;
+    // -12321 where one has no value.
+    double PureSum(bool slope);
+
     bool entropy_;
     TOVProperty* idealGas_ = nullptr;
     TOVProperty* residual_ = nullptr;
+    // The ideal-gas Cp and the Peng-Robinson evaluator whose named results
+    // hold the departure H and its Cp from one root (enthalpy only).
+    TOVProperty* idealGasCp_ = nullptr;
+    TOVProperty* thermal_ = nullptr;
     int idealGasIndex_ = kNotFound, residualIndex_ = kNotFound;
     SulfuricSpecies species_;
     std::vector<double> saved_, unit_;
@@ -126,7 +139,9 @@ public:
     TovSulfuricEntropy(TOVPropertyPackage* package, const std::string& name) : SulfuricCaloric(package, name, true) {}
 };
 
-// (H(T) - H(T - 0.01)) / 0.01; the package is left at T.
+// The slope of the enthalpy in T at the package state, taken from the
+// roots H takes there: a difference of H across T steps onto the other
+// root where a pure compound's root of the phase type ends.
 class TovSulfuricCp : public TOVProperty {
 public:
     TovSulfuricCp(TOVPropertyPackage* package, const std::string& name);
@@ -134,7 +149,7 @@ public:
     double CalculateScalar() override;
 
 private:
-    TOVProperty* enthalpy_ = nullptr;
+    SulfuricCaloric* enthalpy_ = nullptr;
 };
 
 // Cp - R in every phase: the vapour is an ideal gas, and the liquid takes the

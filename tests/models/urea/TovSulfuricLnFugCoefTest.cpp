@@ -1,7 +1,7 @@
 // The first sulfuric-acid model in a package of its own text: the internal
 // reactor (no products, pure water, the full speciation and its
 // equilibrium), the apparent ln phi, the enthalpy and entropy branches and
-// the central-difference heat capacity.
+// the heat capacity as the slope of the enthalpy.
 #include "models/urea/TovSulfuricLnFugCoef.h"
 
 #include <gtest/gtest.h>
@@ -149,20 +149,24 @@ TEST(TovSulfuricEnthalpy, PureBranchesAndTheExcessTerm)
     EXPECT_NEAR(g.h->CalculateScalar(), 0.7 * hWater + 0.3 * 158.396 * T + excess, 1e-6);
 }
 
-TEST(TovSulfuricCp, CentralDifferenceLeavesThePackageAtT)
+TEST(TovSulfuricCp, IsTheSlopeOfHAndLeavesThePackageAtT)
 {
     Gen1 g({&sulfurictest::kAcid});
     ASSERT_TRUE(g.s.ok);
     TOVPropertyPackage& p = g.s.package;
     TOVProperty* cp = p.GetPropertyByName("TovSulfuricCp");
     const std::vector<double> x = {0.6, 0.1, 0.3};
-    SetState(p, 299.995, 200.0, x, 1);
-    const double h1 = g.h->CalculateScalar();
-    SetState(p, 300.005, 200.0, x, 1);
-    const double h2 = g.h->CalculateScalar();
-    SetState(p, 300.0, 200.0, x, 1);
-    EXPECT_NEAR(cp->CalculateScalar(), (h2 - h1) / 0.01, 1e-6 * std::fabs((h2 - h1) / 0.01));
-    EXPECT_EQ(p.GetTemperature(), 300.0);
+    // The liquid with both acid pairs' excess terms, and the vapour.
+    for (int phase : {1, 0}) {
+        SCOPED_TRACE(phase);
+        SetState(p, 299.995, 200.0, x, phase);
+        const double h1 = g.h->CalculateScalar();
+        SetState(p, 300.005, 200.0, x, phase);
+        const double h2 = g.h->CalculateScalar();
+        SetState(p, 300.0, 200.0, x, phase);
+        EXPECT_NEAR(cp->CalculateScalar(), (h2 - h1) / 0.01, 1e-6 * std::fabs((h2 - h1) / 0.01));
+        EXPECT_EQ(p.GetTemperature(), 300.0);
+    }
 }
 
 TEST(TovSulfuricReactor, ReportsAnExhaustedIterationToItsSink)

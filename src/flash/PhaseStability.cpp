@@ -70,6 +70,8 @@ constexpr int kDampedSeedHalvings = 5;
 // factor of 2 in step length (a nitrogen-heptadecane liquid between 0.09
 // and 0.13 of the step from the heptadecane trial).
 constexpr int kDampedSeedSplits = 3;
+// The plain step length of a trial retried from its descending first step.
+constexpr double kDampedRetryStep = 0.5;
 // An unstable trial this close to an existing phase of its type, compound by
 // compound, is that phase.
 constexpr double kIdenticalPhase = 0.0005;
@@ -182,6 +184,7 @@ void PhaseStability::Allocate(int n)
         previousLnW_.assign(count, 0.0);
         stepStartLnW_.assign(count, 0.0);
         stepStartR_.assign(count, 0.0);
+        firstStepLnW_.assign(count, 0.0);
         lnX_.assign(count, 0.0);
         splitFlags_.assign(count, 1);
         coveredX_.assign(count, 0.0);
@@ -217,6 +220,7 @@ void PhaseStability::Allocate(int n)
         previousLnW_ = {};
         stepStartLnW_ = {};
         stepStartR_ = {};
+        firstStepLnW_ = {};
         lnX_ = {};
         splitFlags_ = {};
         coveredX_ = {};
@@ -716,7 +720,7 @@ void PhaseStability::Record(double sumW)
     std::copy(trial_->CompositionData(), trial_->CompositionData() + count, spec_->bestComposition.begin());
 }
 
-int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW)
+int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW, double dampedStep)
 {
     const StabTestSettings& s = *settings_;
     const bool debug = Debug();
@@ -730,8 +734,11 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
     const double clampStart = FlashOptions().clampStart;
     const double clampLimit = FlashOptions().clampLimit;
     // A limit above about 2100 only repeats halvings that already reached 0.
+    const bool damped = dampedStep > 0.0;
     const double plainStep =
-        stabTest > 2 && pureGuess ? std::pow(0.5, static_cast<double>(std::min<long>(stabTest - 2, 100))) : 1.0;
+        damped                      ? dampedStep
+        : stabTest > 2 && pureGuess ? std::pow(0.5, static_cast<double>(std::min<long>(stabTest - 2, 100)))
+                                    : 1.0;
 
     // The work rows, the feed and the trace bound as locals: the trial
     // composition y is written in the loops, and through members every row
@@ -816,7 +823,7 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             ++c;
             if (c == s.AccelerationCycle) c = 0;
         }
-        bool accelerated = c > 0 && !plainNext;
+        bool accelerated = c > 0 && !plainNext && !damped;
         plainNext = false;
         // tm at this point, with the W of the step that led here.
         double tmHere = 1.0;
@@ -939,7 +946,10 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             S += W[i];
         }
         sumW = S;
-        if (firstStep) firstStepSum_ = S;
+        if (firstStep) {
+            firstStepSum_ = S;
+            std::copy(lnW, lnW + n, firstStepLnW_.data());
+        }
         firstStep = false;
         lastLambda = lambda;
         if (S > 0.0)
@@ -1030,6 +1040,24 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
     }
     exhausted = !quit;
     return status;
+}
+
+bool PhaseStability::SetFromFirstStep()
+{
+    const double clampStart = FlashOptions().clampStart;
+    const double clampLimit = FlashOptions().clampLimit;
+    double* y = trial_->CompositionData();
+    double sum = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        if (!Present(i)) continue;
+        lnW_[i] = firstStepLnW_[i];
+        W_[i] = ClampedBoundedExp(lnW_[i], clampStart, clampLimit);
+        sum += W_[i];
+    }
+    if (!(sum > 0.0)) return false;
+    for (int i = 0; i < n_; ++i)
+        if (Present(i)) y[i] = W_[i] / sum;
+    return true;
 }
 
 double PhaseStability::ReferenceDistance(const double* lnW, double S, double clampStart, double clampLimit) const
@@ -1223,6 +1251,32 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
             } else {
                 status = S > 1.0 + 100.0 * Margin() ? kStatusUnstable : kStatusStable;
             }
+        }
+        // A first step that heads below the plane and a path that then ends
+        // stable: of a liquid model of its own whose ln gamma swings by tens
+        // along the path, the extrapolated steps may leap past the basin the
+        // first step headed for. The pure H2S trial beside a sour vapour and
+        // a water-methanol liquid at 79 MPa and 350 K stepped to 0.41 H2S,
+        // 0.40 water (sum of W 1.51), wandered and collapsed onto the water
+        // liquid (at 349 K onto a point above the plane); plain half steps
+        // from that point reach an H2S liquid 0.078 below the plane. The
+        // trial is retried so from its first step.
+        if (status != kStatusUnstable && !exhausted && liquidOfItsOwn_ && type == referenceType_ &&
+            firstStepSum_ > 1.0 + kDescendingFirstStep) {
+            const double firstSum = firstStepSum_;
+            if (SetFromFirstStep()) {
+                if (debug)
+                    LogDebug(tov::CFormat("    First step descended (sum of W %g), trial ended stable: retried from "
+                                          "its first step with plain steps of %g",
+                                          firstSum, kDampedRetryStep));
+                // Only a retry that converges below the plane stands: one
+                // that runs out of steps creeps, and is no instability.
+                bool retryExhausted = false;
+                if (Iterate(variant, number > 3, retryExhausted, S, kDampedRetryStep) == kStatusUnstable &&
+                    !retryExhausted)
+                    status = kStatusUnstable;
+            }
+            firstStepSum_ = firstSum;
         }
         if (gibbsVerdict && status == kStatusUnstable && !PlaneIsGibbsDerivative()) {
             if (debug) LogDebug("Skip for reacting systems: the reference's ln f is not its G's derivative");

@@ -232,7 +232,11 @@ protected:
     double SteppedSeedDistance(int type, double* y);
     // Iterates one guess; returns the final status and whether iterations
     // ran out (firstStepSum_ then holds the sum of W of its first step).
-    int Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW);
+    // With dampedStep positive every step is a plain one of that length.
+    int Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW, double dampedStep = 0.0);
+    // The trial at the point of its latest first step (firstStepLnW_, W
+    // normalised by their sum); false where no compound is present.
+    bool SetFromFirstStep();
     void KeepCoverage(Variant variant, bool prepared, int status);
     bool CoversPhase(const FlashPhase& phase) const;
     // Largest |ln(y_i / x_i)| against the reference composition over the
@@ -285,6 +289,7 @@ protected:
     // ln W and residuals where the latest accelerated step began.
     std::vector<double> stepStartLnW_;
     std::vector<double> stepStartR_;
+    std::vector<double> firstStepLnW_;  // ln W after a trial's first step
     std::vector<double> lnX_;          // ln of the reference composition
     // ln x + ln phi of the reference for every compound of the feed, traces
     // included (d_ leaves them 0); planeUsable_ false when one has none.

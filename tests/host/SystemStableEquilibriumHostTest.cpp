@@ -303,6 +303,17 @@ const StabilityCase kCases[] = {
      {"Hydrogen", "Nitrogen", "Benzene", "1-Propanol", "Potassium Carbonate"},
      {0.252776, 0.0693533, 0.259345, 0.231707, 0.18682}, 408.3576243, 3017.48, kPT, false, 0.0, 0.0, 0.0,
      {0.0064513, 0.0036481, 0.47402, 0.51588, 1.5401e-09}},
+    // A dense sour vapour beside a water-rich liquid, where an H2S-rich liquid
+    // (0.52 H2S, 0.24 water, 0.15 methanol) lies 0.018 to 0.023 below both:
+    // the pure H2S trial's first step headed below the plane, and its path
+    // then ended on the water liquid (350 K) or on a point above the plane
+    // (349 K, in the backup flash).
+    {"acid gases, water and methanol at 79 MPa, 349 K, PT", "MargulesSOUR",
+     {"Hydrogen Sulfide", "Carbon Dioxide", "Water", "Methanol"}, {0.375605, 0.425228, 0.16391, 0.0352569}, 349.0,
+     79058.8, kPT, true, 0.0, 0.0, 0.0, {}, {0.519, 0.092, 0.241, 0.148}},
+    {"acid gases, water and methanol at 79 MPa, 350 K, PT", "MargulesSOUR",
+     {"Hydrogen Sulfide", "Carbon Dioxide", "Water", "Methanol"}, {0.375605, 0.425228, 0.16391, 0.0352569}, 350.0,
+     79058.8, kPT, true, 0.0, 0.0, 0.0, {}, {0.519, 0.092, 0.241, 0.148}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StableEquilibrium, ::testing::ValuesIn(kCases));

@@ -1182,6 +1182,14 @@ const KnownException kKnownExceptions[] = {
      "leaves the CO2-ammonia liquid on heating (0.512 of it at 154 K, 0.444 at 158.5 K) the equilibrium H rises "
      "(-3,113.3 to -2,888.5 kJ/kmol) while S falls from 101.957 to 101.411 and comes back to 101.68 at 161.9 K",
      5689, "polar-gas", "155.166 K"},
+    {"MargulesSOUR", "PS at the PT result's S: another temperature of the same S",
+     "the liquid's ln phi is not the derivative of one G where the sour-water speciation is blended into a liquid "
+     "of little water (sum x d ln phi -183, +54 and -32 in an H2S-CO2 liquid with 6 % water at 79 MPa; H2S's ln "
+     "gamma runs from -31.5 at 0.30 H2S to +3.1 at 0.50 in a CO2 liquid with 17.5 % water at 300 K), and its H and S "
+     "go with it: at 79 MPa the split changes between 305 and 315 K from a CO2 vapour of 0.12 to an H2S-CO2 vapour "
+     "of 0.73, the equilibrium H rises by 5,255 kJ/kmol while S falls from 137.84 to 122.88, so the S of the "
+     "362.6 K three-phase result is met again at 296.3 K",
+     5737, "polar-gas", "362.611 K"},
     {"NRTL/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
      "Henry's law mixes the pair constants over the condensable fraction however small: a 99.5 % CO2 liquid with "
      "0.075 % water takes carbon dioxide's Henry constant in water, which the pair's extrapolation puts at 1.5 MPa "

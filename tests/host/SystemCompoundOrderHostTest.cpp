@@ -441,7 +441,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Nitrogen", "Hydrogen", "Water", "Ethylene Glycol"},
                   {0.23017675133226945, 0.29621780840619338, 0.18112464152282265, 0.29248079873871446},
                   120.72487512226306,
-                  99708.540524358657}),
+                  99708.540524358657},
+        // As listed, the stability test's water trial started with its own
+        // 3e-41 urea, and the split of a CO2-urea liquid and water converged
+        // that trace about 1e-38, where the exponent rule's ln phi fell from
+        // 10.5 to 0: the iteration stepped across it to its limit and the
+        // flash answered -17 (0 reversed, G/RT -52.141, three near pure phases).
+        OrderCase{"UreaTraceAtTheExponentRulesTinyFraction",
+                  "MSRKExp",
+                  {"Carbon Dioxide", "Water", "Urea"},
+                  {0.35363438189616281, 0.33294201228407089, 0.31342360581976619},
+                  125.67498984851017,
+                  363.29262200162248}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -190,10 +190,12 @@ void CubicLnFugCoef::EvaluateExponentRule(double* out, int n, double Zv)
     const double invT = owner_->GetInverseTemperature(), lnT = owner_->GetLnTemperature();
     const LnPhiLimit limit;
     const auto fraction = [x](int j) { return x[j]; };
+    // A trace keeps its ln phi however small, only an absent compound has 0:
+    // with 0 below 1e-38 MSRKExp urea's K into a water liquid at 125 K
+    // jumped between e^-85.7 and e^-96.3 there (its ln phi is 10.5), and the
+    // flash stepped the trace across it until its iteration limit.
     for (int i = 0; i < n; ++i)
-        out[i] = x[i] > kTinyExponentFraction
-                     ? limit(ExponentLnPhiOf(t, pairs, invT, lnT, i, 0, n, fraction, bRow, cRow, al))
-                     : 0.0;
+        out[i] = x[i] > 0.0 ? limit(ExponentLnPhiOf(t, pairs, invT, lnT, i, 0, n, fraction, bRow, cRow, al)) : 0.0;
 }
 
 void CubicLnFugCoef::EvaluatePredictiveRule(double* out, int n, double Zv)

@@ -415,6 +415,22 @@ TEST_F(ExtendedSrk, AbsentCompoundAndUnnormalisedComposition)
     EXPECT_NEAR(Named(CubicZFactor::kBStar), 4.0 * B1, 1e-12 * B1);
 }
 
+// A trace keeps its infinite-dilution ln phi however small: a flash
+// converging it about some fraction must see the K it saw above it.
+TEST_F(ExtendedSrk, TraceKeepsItsInfiniteDilutionLnPhi)
+{
+    for (int r : {0, 1}) {
+        SCOPED_TRACE(r);
+        p.SetState(320.0, 5000.0, {0.6, 0.4, 1e-30}, r);
+        const double reference = p.Vector(p.LnPhi())[2];
+        ASSERT_NE(reference, 0.0);
+        for (double trace : {1e-37, 7.2e-43, 1e-300}) {
+            p.SetState(320.0, 5000.0, {0.6, 0.4, trace}, r);
+            EXPECT_NEAR(p.Vector(p.LnPhi())[2], reference, 1e-12 * std::fabs(reference)) << trace;
+        }
+    }
+}
+
 TEST_F(ExtendedSrk, ExponentsAndCoVolumeCorrections)
 {
     SetPane(3, 0, 1, 2.0);

@@ -946,12 +946,17 @@ bool FlashPTn::SolveReplacedSet()
 void FlashPTn::KeepFurtherTrial()
 {
     Keep(keptSolvedReplaced_, *fluid_);
-    const FlashPhase& trial = Bookkeeper().Trial(n_);
-    if (!keptFurtherTrial_ || keptFurtherTrial_->CompoundCount() != trial.CompoundCount())
-        keptFurtherTrial_ = std::make_unique<FlashPhase>(trial);
-    else
-        keptFurtherTrial_->CopyFrom(trial);
+    KeepTrial(keptFurtherTrial_);
     furtherTrialKept_ = true;
+}
+
+void FlashPTn::KeepTrial(std::unique_ptr<FlashPhase>& kept)
+{
+    const FlashPhase& trial = Bookkeeper().Trial(n_);
+    if (!kept || kept->CompoundCount() != trial.CompoundCount())
+        kept = std::make_unique<FlashPhase>(trial);
+    else
+        kept->CopyFrom(trial);
 }
 
 bool FlashPTn::HasDroppedPhase() const
@@ -1013,7 +1018,31 @@ bool FlashPTn::SolveWithTrialInOtherSlot(int trialSlot)
             pkgAccess_->IdentifyPhase(vapour, FlashPhase::kTypeVapour, method) == FlashPkgAccess::kIdentifiedLiquid)
             continue;
         if (!ResultProblem(*fluid_, FlashResultSpec{}).empty()) continue;
-        if (StandsOrBackupReturns(true, "The trial in another liquid's slot converges and is stable")) return true;
+        returnCode_ = kFlashOk;
+        int replace = 0;
+        IsStableFluid(*fluid_, replace);
+        if (returnCode_ == kFlashOk && replace == 0) {
+            if (debug_) Logger::Write("The trial in another liquid's slot converges and is stable", logger_, kLogDebug);
+            return true;
+        }
+        // Two liquids converged here with the vapour slot empty, and a further
+        // liquid found no slot beside them: it may fill that slot. Peng-
+        // Robinson CO2-EG-sulfolane at 146.1 K and 139.5 kPa, as listed,
+        // converged an EG-sulfolane liquid and a CO2 liquid here with a
+        // sulfolane-rich liquid below their plane; the CO2-rich trial of the
+        // first split has a gas root and could not take the vapour slot, and
+        // the flash answered -2 at G/RT -47.147, where the sulfolane-rich
+        // liquid in the vapour slot beside EG and CO2 liquids is -47.253.
+        const bool furtherLiquid = returnCode_ == kFlashUnstableAtPhaseLimit && replace == 0 &&
+                                   NewPhaseSlot() == kNoSlot &&
+                                   !(fluid_->Phase(FlashFluid::kVapour)->Fraction() > 0.0);
+        if (furtherLiquid) {
+            Keep(keptOtherSlotSet_, *fluid_);
+            KeepTrial(keptOtherSlotTrial_);
+        }
+        fluid_->CopyFrom(*keptBackup_);
+        AdoptFluidPhases();
+        if (furtherLiquid && FillVapourSlotAndSolve(*keptOtherSlotSet_, *keptOtherSlotTrial_)) return true;
     }
     fluid_->CopyFrom(*keptBackup_);
     AdoptFluidPhases();

@@ -64,6 +64,8 @@ protected:
     // trial are kept (KeepFurtherTrial) for SolveSolvedSetWithVapourSlotFilled.
     bool SolveReplacedSet();
     void KeepFurtherTrial();
+    // A copy of the stability test's last trial.
+    void KeepTrial(std::unique_ptr<FlashPhase>& kept);
     // Whether a phase slot in play holds no amount after the iteration.
     bool HasDroppedPhase() const;
     // Where the set the stability test left lost a liquid to the trial it
@@ -87,8 +89,9 @@ protected:
     // The kept split with the trial (in trialSlot of keptReplaced_) in the
     // slot of another present liquid than the one the test replaced, solved
     // by this flash's iteration; true where it converges, its result holds
-    // and it passes the stability test, else the fluid holds what the
-    // backup left.
+    // and it passes the stability test (or, converged with the vapour slot
+    // empty beside a further liquid that found no slot, FillVapourSlotAndSolve
+    // solves it with that liquid), else the fluid holds what the backup left.
     bool SolveWithTrialInOtherSlot(int trialSlot);
     // The n-phase iteration from its start with the reference held, where
     // the first run reached its limit, and failing that (where the liquid is
@@ -171,6 +174,9 @@ protected:
     std::unique_ptr<FlashFluid> keptSolvedReplaced_;
     std::unique_ptr<FlashPhase> keptFurtherTrial_;
     bool furtherTrialKept_ = false;
+    // SolveWithTrialInOtherSlot's converged set and the further liquid found beside it.
+    std::unique_ptr<FlashFluid> keptOtherSlotSet_;
+    std::unique_ptr<FlashPhase> keptOtherSlotTrial_;
     std::unique_ptr<FlashFluid> keptStart_;
     std::unique_ptr<FlashFluid> keptIterate_;
 };

@@ -452,7 +452,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Carbon Dioxide", "Water", "Urea"},
                   {0.35363438189616281, 0.33294201228407089, 0.31342360581976619},
                   125.67498984851017,
-                  363.29262200162248}),
+                  363.29262200162248},
+        // As listed, the CO2-rich trial of the EG and CO2-sulfolane liquids
+        // has a gas root and found no place in the vapour slot; with it in
+        // the EG liquid's slot the iteration converged an EG-sulfolane and a
+        // CO2 liquid, a sulfolane-rich liquid below their plane and no slot
+        // for it (-2 at G/RT -47.147, -47.253 with the sulfolane-rich liquid
+        // in the vapour slot beside an EG and a CO2 liquid).
+        OrderCase{"SulfolaneLiquidFillsTheVapourSlotAfterTheOtherSlot",
+                  "Peng-Robinson",
+                  {"Carbon Dioxide", "Ethylene Glycol", "Sulfolane"},
+                  {0.37321905932311122, 0.43520493650086028, 0.19157600417602863},
+                  146.08375356896775,
+                  139.50237330777435}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -1190,6 +1190,13 @@ const KnownException kKnownExceptions[] = {
      "of 0.73, the equilibrium H rises by 5,255 kJ/kmol while S falls from 137.84 to 122.88, so the S of the "
      "362.6 K three-phase result is met again at 296.3 K",
      5737, "polar-gas", "362.611 K"},
+    {"Wilson/Ideal/HC", "PS at the PT result's S: another temperature of the same S",
+     "the liquid takes ammonia's vapour-pressure standard state far above its critical temperature (405 K): at "
+     "1.32 MPa a 92.6 % ammonia liquid forms on heating above 1094 K with H 48,196 and S 233.84 beside the "
+     "vapour's 42,380 and 215.82 (1095 K), H and S that are not those of its ln f, so the equilibrium H rises "
+     "(42,390.8 at 1095 K, 42,870.7 kJ/kmol at 1105 K) while S falls from 215.857 to 215.702 and the PT result's "
+     "S at 1101.8 K is met again at 1092.0 K",
+     6113, "polar-gas", "1101.84 K"},
     {"NRTL/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
      "Henry's law mixes the pair constants over the condensable fraction however small: a 99.5 % CO2 liquid with "
      "0.075 % water takes carbon dioxide's Henry constant in water, which the pair's extrapolation puts at 1.5 MPa "

@@ -1499,13 +1499,23 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     // the pure liquid nearest the plane is one more seed whatever its sum: a
     // heptadecane liquid 0.013 RT below the plane of a dense nitrogen-alkane
     // fluid at 96 MPa, its pure liquid 0.55 above and the sum 0.97, the
-    // other liquid trials all ending on the fluid.
+    // other liquid trials all ending on the fluid. So is it against a liquid
+    // the flash keeps in the vapour slot beside another phase: a CO2 liquid
+    // holding 21 % H2S beside an H2S liquid and a dense heptane-octane liquid
+    // in the vapour slot at 99 MPa, 1.9e-4 RT lower as three phases, its pure
+    // liquid 0.12 above the plane and the sum 0.983.
     if (Relaxed()) return false;
     const bool againstLiquid = referenceType_ != kVapour && eqmPresent_ > 1;
-    int onlyRoot = -1;  // whether the reference is the model's only root: asked at most once
+    // Whether the reference is the model's only root, or a liquid the flash
+    // keeps in the vapour slot beside another phase: each asked at most once.
+    int onlyRoot = -1, liquidAsVapour = -1;
     const auto againstOnlyRoot = [&]() {
         if (onlyRoot < 0) onlyRoot = ReferenceIsOnlyRoot() ? 1 : 0;
         return onlyRoot == 1;
+    };
+    const auto againstLiquidAsVapour = [&]() {
+        if (liquidAsVapour < 0) liquidAsVapour = LiquidInVapourSlot() ? 1 : 0;
+        return liquidAsVapour == 1;
     };
     double* lnW = seedLnPhi_.data() + n_;
     double* nearestLnW = lnW + n_;
@@ -1522,7 +1532,7 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
                                                    nearer, lnW_.data());
         const bool descends = sumW > 1.0 + kResultUndercutTolerance;
         if (!(distance < -kResultUndercutTolerance) && !descends) {
-            if ((againstLiquid || againstOnlyRoot()) && distance < nearer) {
+            if ((againstLiquid || againstOnlyRoot() || againstLiquidAsVapour()) && distance < nearer) {
                 nearest = u;
                 nearestDistance = distance;
                 std::swap(lnW, nearestLnW);

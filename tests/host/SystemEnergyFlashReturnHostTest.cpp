@@ -487,6 +487,27 @@ INSTANTIATE_TEST_SUITE_P(AtTwoHundredKilopascals, UnseededLightLiquid,
                                                     -5.9352300}),
                          ReturnCaseName);
 
+// A CO2 liquid (0.77, with 0.21 H2S) beside an H2S liquid and a dense
+// heptane-octane liquid that the flash keeps in the vapour slot, at 99 MPa:
+// the start-split flags skip CO2 as a light gas beside a vapour, its pure
+// liquid lies 0.12 RT above the plane and its first step's sum of W is
+// 0.983, so no trial reached it. The PT flash answered the two phases, G/RT
+// -1.9697712, 1.9e-4 above the three (-1.9699621), and the PS flash at
+// their S met it 0.18 K warmer on the three. The bound lies between the two.
+const ReturnCase kCarbonDioxideBesideDenseAlkanes[] = {
+    {"CarbonDioxideLiquidBesideSourAndAlkaneLiquids",
+     "Advanced_Peng-Robinson",
+     {"Carbon Dioxide", "Hydrogen Sulfide", "n-Hexane", "Methane", "n-Heptane", "n-Octane"},
+     {0.141697, 0.243268, 0.0471761, 0.0728124, 0.249295, 0.245752},
+     145.0865685,
+     99263.6,
+     -1.96985},
+};
+INSTANTIATE_TEST_SUITE_P(LiquidInTheVapourSlot, UnseededLightLiquid,
+                         testing::ValuesIn(kCarbonDioxideBesideDenseAlkanes), ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(LiquidInTheVapourSlot, EnergyFlashReturn,
+                         testing::ValuesIn(kCarbonDioxideBesideDenseAlkanes), ReturnCaseName);
+
 // The Newton PH flash met H at 140.126 K on a propane-rich vapour beside a
 // CO2 and H2S liquid, at equal ln f but 0.049 RT above the one liquid the PT
 // flash gives there (whose H is 85 kJ/kmol lower).

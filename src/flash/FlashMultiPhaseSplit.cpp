@@ -390,6 +390,8 @@ void FlashMultiPhaseSplit::WriteResults()
             for (int i = 0; i < nc_; ++i) x[i] /= s;
             if (debug_) LogVector("   XX", nc_, x, logger_, kLogDebug);
         }
+        // The composition changed behind the setters.
+        phase->ResetCachedValues(CachedPropValue::kComputed);
         if (fractions_ != nullptr) fractions_[j] = beta_[j];
     }
 }

@@ -391,6 +391,10 @@ void PhaseSplit::WriteResults()
         }
         if (sum != 1.0 && sum > 0.0)
             for (int j = 0; j < nc_; ++j) x[j] /= sum;
+        // The composition changed behind the setters: a density the slot
+        // ordering kept from an earlier iterate would answer the host's first
+        // read (1395.377 for a CO2-rich liquid whose MW / V is 1395.914).
+        phase->ResetCachedValues(CachedPropValue::kComputed);
         if (debug_) {
             Logger::Write("   Phase " + std::to_string(k) + ": fr = " + Num(beta_[k]) + ", sum = " + Num(sum),
                           logger_, kLogDebug);

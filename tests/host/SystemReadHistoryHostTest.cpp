@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostSessionSupport.h"
@@ -235,6 +236,84 @@ TEST(ReadHistory, FlashPhasesReadTheSameAgainAfterOtherReads)
                               package, p, kIds[k], i, before.values[i], again.values[i], before.code, again.code);
                 faults.push_back(text);
             }
+    }
+    std::string report;
+    for (const std::string& fault : faults) report += "\n" + fault;
+    EXPECT_TRUE(faults.empty()) << report;
+    hosttest::Terminate();
+}
+
+// The phases of a three-phase flash read the same bits before and after a
+// bulk read over them (which binds them to a fluid and lets them go), and the
+// density is MW / V. The backup split wrote its last compositions behind the
+// setters: the CO2-rich liquid kept the density the slot ordering had taken
+// at an earlier iterate, 1395.377 where its MW / V is 1395.914, until a bulk
+// read cleared it.
+TEST(ReadHistory, FlashPhasesReadTheSameBeforeAndAfterABulkRead)
+{
+    struct BulkCase {
+        const char* package;
+        double T, P;
+    };
+    const std::vector<const char*> names = {"Carbon Monoxide", "Carbon Dioxide", "n-Tridecane",
+                                            "n-Heptane",       "n-Nonane",       "n-Tetradecane"};
+    const std::vector<double> z = {0.133198, 0.24543, 0.0673755, 0.312483, 0.18013, 0.0613838};
+    const BulkCase kCases[] = {
+        {"APRD", 124.558, 643.93},
+        {"Advanced_Peng-Robinson", 124.558, 643.93},
+        {"Peng-Robinson", 124.558, 643.93},
+    };
+    constexpr long kMolecularWeight = 0, kVolume = 2, kDensity = 3;
+    const long kIds[] = {kDensity, 1, kVolume, kMolecularWeight, 8, 9, 10, 15, 23};
+    std::vector<std::string> faults;
+    for (const BulkCase& c : kCases) {
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(c.package, names, &pkg));
+        long feed = hosttest::Object(pkg, "Feed");
+        std::vector<long> phases(3, -1);
+        for (long& phase : phases) phase = hosttest::Object(pkg, "Phase");
+        ASSERT_EQ(hosttest::Define(pkg, feed, 6, c.P, c.T, z), 0) << c.package << ": " << Message();
+        const long init = 0, kind = 0, liquids = 2, solid = 0, others = 0, unitSet = 0;
+        double fractions[3] = {0.0, 0.0, 0.0};
+        long code = -1;
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liquids, &solid, &others, &feed, phases.data(), fractions,
+                                  &code);
+        ASSERT_EQ(code, 0) << c.package << ": " << Message();
+        const auto read = [&](long phase, long id) {
+            const long one = 1;
+            double v = -1.0;
+            long readCode = -1;
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &phase, &one, &id, &v, &unitSet, &readCode);
+            return std::make_pair(v, readCode);
+        };
+        std::vector<std::vector<std::pair<double, long>>> before(phases.size());
+        for (size_t p = 0; p < phases.size(); ++p) {
+            ASSERT_GT(fractions[p], 0.0) << c.package << ": the state should give three phases";
+            for (long id : kIds) before[p].push_back(read(phases[p], id));
+        }
+        const long one = 1, id = kMolecularWeight;
+        double bulk = -1.0;
+        TovGetMultipleBulkObjectDoubleValues(&pkg, &liquids, &solid, &others, &feed, phases.data(), fractions, &one,
+                                             &id, &bulk, &unitSet, &code);
+        ASSERT_EQ(code, 0) << c.package << ": " << Message();
+        for (size_t p = 0; p < phases.size(); ++p) {
+            const double mw = before[p][3].first, v = before[p][2].first, rho = before[p][0].first;
+            if (!(std::fabs(rho - mw / v) <= 1e-12 * rho)) {
+                char text[160];
+                std::snprintf(text, sizeof text, "%s phase %zu: density %.17g, MW / V %.17g", c.package, p, rho,
+                              mw / v);
+                faults.push_back(text);
+            }
+            for (size_t k = 0; k < std::size(kIds); ++k) {
+                const auto again = read(phases[p], kIds[k]);
+                if (again == before[p][k]) continue;
+                char text[160];
+                std::snprintf(text, sizeof text, "%s phase %zu id %ld: %.17g then %.17g (codes %ld, %ld)",
+                              c.package, p, kIds[k], before[p][k].first, again.first, before[p][k].second,
+                              again.second);
+                faults.push_back(text);
+            }
+        }
     }
     std::string report;
     for (const std::string& fault : faults) report += "\n" + fault;

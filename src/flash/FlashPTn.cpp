@@ -266,10 +266,19 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                     // Where it lost a liquid to the trial while the vapour slot
                     // stood empty, the trial may take that slot instead, or
                     // the slot of another liquid than the one the test chose.
+                    // Last, a liquid with a gas for its vapour root may move
+                    // there on its liquid root: MSRKExp CO2-EG-water-NH3-MDEA
+                    // at 132.1 K and 130.3 kPa, reversed, split an NH3-water-
+                    // EG and a CO2-MDEA liquid, each phase and the NH3-CO2
+                    // trial with a gas root, and answered -2 at G/RT -30.198;
+                    // the first moved there sheds the water, the CO2-MDEA
+                    // liquid, MDEA-richer, then keeps its Gibbs energy in the
+                    // vapour slot, and the three liquids are -30.476.
                     if (code != kFlashOk &&
                         (SolveReplacedSet() || (phaseLost && (SolveWithVapourSlotFilled(trialSlot) ||
                                                               SolveWithTrialInOtherSlot(trialSlot) ||
-                                                              SolveSolvedSetWithVapourSlotFilled())))) {
+                                                              SolveSolvedSetWithVapourSlotFilled() ||
+                                                              SolveWithVapourSlotFilled(trialSlot, true))))) {
                         code = kFlashOk;
                         break;
                     }
@@ -1049,12 +1058,12 @@ bool FlashPTn::SolveWithTrialInOtherSlot(int trialSlot)
     return false;
 }
 
-bool FlashPTn::SolveWithVapourSlotFilled(int trialSlot)
+bool FlashPTn::SolveWithVapourSlotFilled(int trialSlot, bool offRoot)
 {
     if (!keptSplit_ || !keptReplaced_ || trialSlot < FlashFluid::kFirstLiquid ||
         trialSlot >= keptReplaced_->PhaseCount() || keptReplaced_->Phase(trialSlot) == nullptr)
         return false;
-    return FillVapourSlotAndSolve(*keptSplit_, *keptReplaced_->Phase(trialSlot));
+    return FillVapourSlotAndSolve(*keptSplit_, *keptReplaced_->Phase(trialSlot), offRoot);
 }
 
 bool FlashPTn::SolveSolvedSetWithVapourSlotFilled()
@@ -1064,7 +1073,7 @@ bool FlashPTn::SolveSolvedSetWithVapourSlotFilled()
     return FillVapourSlotAndSolve(*keptSolvedReplaced_, *keptFurtherTrial_);
 }
 
-bool FlashPTn::FillVapourSlotAndSolve(const FlashFluid& split, FlashPhase& trial)
+bool FlashPTn::FillVapourSlotAndSolve(const FlashFluid& split, FlashPhase& trial, bool offRoot)
 {
     Keep(keptBackup_, *fluid_);
     // Which phase the vapour slot carries decides where the iteration goes:
@@ -1089,7 +1098,7 @@ bool FlashPTn::FillVapourSlotAndSolve(const FlashFluid& split, FlashPhase& trial
     };
     for (int moved = FlashFluid::kVapour; moved <= FlashFluid::kVapour + L_; ++moved) {
         fluid_->CopyFrom(split);
-        if (!Bookkeeper().FillEmptyVapourSlot(*fluid_, trial, moved)) continue;
+        if (!Bookkeeper().FillEmptyVapourSlot(*fluid_, trial, moved, offRoot)) continue;
         AdoptFluidPhases();
         int code = kFlashOk;
         {

@@ -74,15 +74,19 @@ protected:
     // slot of a liquid moved there (PhaseBookkeeper::FillEmptyVapourSlot),
     // solved by this flash's iteration; true where it converges and passes
     // the stability test, else the fluid holds what the backup left.
-    bool SolveWithVapourSlotFilled(int trialSlot);
+    // With offRoot, only liquids whose vapour root is another are moved
+    // there (FillVapourSlotAndSolve).
+    bool SolveWithVapourSlotFilled(int trialSlot, bool offRoot = false);
     // The same with the set SolveReplacedSet converged and the further
     // liquid its stability test found (false where none was kept).
     bool SolveSolvedSetWithVapourSlotFilled();
     // The split with the trial in its empty vapour slot, or in the slot of
     // a liquid moved there, solved by this flash's iteration; true where it
     // converges and passes the stability test, else the fluid holds what
-    // the backup left.
-    bool FillVapourSlotAndSolve(const FlashFluid& split, FlashPhase& trial);
+    // the backup left. With offRoot, only a liquid whose vapour root is
+    // another is moved there, carried on its liquid root, and stands only
+    // where the converged vapour slot keeps its Gibbs energy.
+    bool FillVapourSlotAndSolve(const FlashFluid& split, FlashPhase& trial, bool offRoot = false);
     // The converged vapour slot keeps its Gibbs energy on the vapour model,
     // or a present liquid that does takes its place.
     bool VapourSlotKeepsGibbs();

@@ -705,7 +705,7 @@ int PhaseBookkeeper::Place(FlashFluid& fluid, int& replace, bool simple)
 // MEA-water liquid to an MEA-rich trial, and answered -2 at G/RT -28.500
 // where the other compound order found -28.902 with three phases). A dense
 // phase on the one root of both models can be carried in the vapour slot.
-bool PhaseBookkeeper::FillEmptyVapourSlot(FlashFluid& fluid, FlashPhase& trial, int moved)
+bool PhaseBookkeeper::FillEmptyVapourSlot(FlashFluid& fluid, FlashPhase& trial, int moved, bool offRoot)
 {
     FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
     FlashPhase* liquid = fluid.Phase(moved);
@@ -714,7 +714,9 @@ bool PhaseBookkeeper::FillEmptyVapourSlot(FlashFluid& fluid, FlashPhase& trial, 
         return false;
     for (int s = FlashFluid::kFirstLiquid; s <= FlashFluid::kVapour + fluid.myMaxLiqPhases; ++s)
         if (!SameCount(fluid.Phase(s), vapour) || !(fluid.Phase(s)->Fraction() > 0.0)) return false;
-    if (!VapourModelKeepsGibbs(moved == FlashFluid::kVapour ? trial : *liquid)) return false;
+    if (offRoot ? moved == FlashFluid::kVapour || VapourModelKeepsGibbs(*liquid)
+                : !VapourModelKeepsGibbs(moved == FlashFluid::kVapour ? trial : *liquid))
+        return false;
     if (moved != FlashFluid::kVapour) {
         ExchangeSlots(fluid, FlashFluid::kVapour, moved);
         vapour->SetPhaseType(FlashPhase::kTypeVapour);

@@ -173,8 +173,10 @@ public:
     // liquid: the phase in slot `moved` goes to the vapour slot and the trial
     // liquid takes its slot (moved = 2: the trial takes the vapour slot),
     // where the vapour model keeps that phase's Gibbs energy (one root for
-    // both). False, the fluid as given, where it does not fit.
-    bool FillEmptyVapourSlot(FlashFluid& fluid, FlashPhase& trial, int moved);
+    // both); with offRoot, only a liquid moved there whose vapour root is
+    // another (the iteration then carries it on its liquid root). False, the
+    // fluid as given, where it does not fit.
+    bool FillEmptyVapourSlot(FlashFluid& fluid, FlashPhase& trial, int moved, bool offRoot = false);
     // Swaps the phases of two slots, the reference following its phase.
     void ExchangeSlots(FlashFluid& fluid, int a, int b);
     // True when the phase's sum x ln phi as a liquid lies above its value as

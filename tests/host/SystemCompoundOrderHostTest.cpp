@@ -464,7 +464,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Carbon Dioxide", "Ethylene Glycol", "Sulfolane"},
                   {0.37321905932311122, 0.43520493650086028, 0.19157600417602863},
                   146.08375356896775,
-                  139.50237330777435}),
+                  139.50237330777435},
+        // Reversed, the split of an NH3-water-EG and a CO2-MDEA liquid had
+        // an NH3-CO2 liquid below its plane; that trial and both liquids have
+        // a gas for their vapour root, none took the vapour slot, and the
+        // flash answered -2 at G/RT -30.198 (-30.476 as listed: an MDEA-CO2
+        // liquid in the vapour slot beside an NH3 and a water liquid).
+        OrderCase{"LiquidWithAGasRootMovesToTheVapourSlot",
+                  "MSRKExp",
+                  {"Carbon Dioxide", "Ethylene Glycol", "Water", "Ammonia", "Methyldiethanolamine"},
+                  {0.17575063494124657, 0.092988299427840967, 0.17011110493033738, 0.43510471446631149,
+                   0.12604524623426344},
+                  132.079322975759,
+                  130.34200112769847}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

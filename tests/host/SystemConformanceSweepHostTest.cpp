@@ -1069,6 +1069,12 @@ const char* const kGraysonStreedColdDea =
     "takes them, not its ln f's (the slope of ln K puts the liquid's DEA 31 MJ/kmol above the vapour's, "
     "Peng-Robinson 2.3 MJ/kmol of liquid below), so the equilibrium H falls from -54,220.7 at 124.17 K to -54,289.0 "
     "kJ/kmol at 124.9 K, and S with it";
+const char* const kMaxwellBonellTwoModels =
+    "the package's vapour and liquid are two models: at 95.6 MPa the hydrogen-rich phase beside liquid water is "
+    "the liquid model's (98.3 % hydrogen, 1.67 % water) up to 393.1 K and the vapour model's (99.8 % hydrogen, "
+    "0.21 % water) from 393.2 K, where their G cross, so the equilibrium H falls from 4,101.4 to 3,696.6 kJ/kmol "
+    "and S from 96.794 to 95.817 on heating through that point, and the PT result's H and S at 393.27 K are met "
+    "again near 385 K";
 const KnownException kKnownExceptions[] = {
     {"*", "a feed read answers otherwise after the bulk reads",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
@@ -1197,6 +1203,10 @@ const KnownException kKnownExceptions[] = {
      "(42,390.8 at 1095 K, 42,870.7 kJ/kmol at 1105 K) while S falls from 215.857 to 215.702 and the PT result's "
      "S at 1101.8 K is met again at 1092.0 K",
      6113, "polar-gas", "1101.84 K"},
+    {"MaxwellBonell", "PH at the PT result's H: another temperature of the same H", kMaxwellBonellTwoModels, 6131,
+     "polar-gas", "393.272 K"},
+    {"MaxwellBonell", "PS at the PT result's S: another temperature of the same S", kMaxwellBonellTwoModels, 6131,
+     "polar-gas", "393.272 K"},
     {"NRTL/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
      "Henry's law mixes the pair constants over the condensable fraction however small: a 99.5 % CO2 liquid with "
      "0.075 % water takes carbon dioxide's Henry constant in water, which the pair's extrapolation puts at 1.5 MPa "

@@ -1658,10 +1658,19 @@ bool PhaseStability::RunLiquidsAsVapour(Variant variant, int& status)
     // other than primary: the sour package's is primary, its vapour a cubic
     // and its liquid an activity model. Where one model serves both, the
     // vapour root at a liquid on the plane is that liquid's own (distance 0,
-    // its step back on it) or one above it.
+    // its step back on it) or one above it. With a vapour present only
+    // where every liquid slot is taken too and the pressure is a dense
+    // fluid's, where the phase can stand only in the vapour's place (the
+    // same glycol-water phase in place of a benzene-glycol one beside a
+    // CO-benzene and a water liquid at 80 MPa); at a few kPa or beside one
+    // liquid it threw a ChaoSeader TH flash at 1.4 kPa to -9 and a sour
+    // alkane PT flash at 235 kPa to -17.
     if (referenceType_ != kLiquid) return false;
     const FlashPhase* vapour = fluid_->PresentPhase(FlashFluid::kVapour);
-    if (vapour != nullptr && vapour->Fraction() > 0.0) return false;
+    constexpr double kDenseVapourPressure = 1.0e4;  // kPa
+    if (vapour != nullptr && vapour->Fraction() > 0.0 &&
+        (liquidCount_ < fluid_->LiquidSlotCount() || !(P_ >= kDenseVapourPressure)))
+        return false;
     double* y = trial_->CompositionData();
     const int last = LastEqmSlot(*fluid_);
     for (int s = FlashFluid::kFirstLiquid; s <= last; ++s) {

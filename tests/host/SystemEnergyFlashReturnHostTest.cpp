@@ -634,6 +634,20 @@ const ReturnCase kDenseGlycolWaterVapour[] = {
      407.53593788643371,
      71359.2,
      4.1685},
+    // The same glycol-water phase (0.33 glycol, 0.67 water) where the
+    // vapour slot already held a benzene-glycol phase of the vapour model
+    // beside a CO-benzene liquid and a water liquid at 80 MPa: the trial was
+    // run only with no vapour present, so that the PT flash answered G/RT
+    // 5.73281, 0.103 RT above the glycol-water phase's plane, where it in
+    // the vapour slot beside the two liquids lies at 5.70130; the PS flash
+    // at the PT result's S met it 8.7 K warmer on that split.
+    {"GlycolWaterInPlaceOfABenzeneVapourAtEightyMegapascals",
+     "Sour",
+     {"Carbon Monoxide", "Benzene", "Ethylene Glycol", "Water"},
+     {0.11257, 0.308846, 0.134602, 0.443982},
+     436.1376316,
+     79788.3,
+     5.72},
 };
 INSTANTIATE_TEST_SUITE_P(SourWaterAndGlycol, VapourModelPhaseMissed, testing::ValuesIn(kDenseGlycolWaterVapour),
                          ReturnCaseName);

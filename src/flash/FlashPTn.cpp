@@ -756,9 +756,25 @@ bool FlashPTn::RerunFromStart(const char* what, int& code)
     // emptied (Margules4 CO-CO2-glycol-benzene-SO2 at 320 K and 62.5 MPa: a
     // vapour-liquid split in the three slots went on to the stability test
     // and the backup, -3, and the PV flash searching there answered -17).
-    bool everyPhase = true;
-    for (int j = 0; j < m_; ++j) everyPhase = everyPhase && fraction_[static_cast<size_t>(j)] > 0.0;
-    return everyPhase && gap < Settings().secondTolerance && !TwoPresentPhasesAlike();
+    // Every liquid present beside an emptied vapour slot is the slots' split
+    // with no vapour, and stands: BWR CO2-methanol-water-propanol-urea at
+    // 404.2 K and 72.7 MPa converged two liquids so (0.5457 and 0.4543, ln f
+    // gap 3e-16) in both reruns and either compound order, while the first
+    // run, the limit reached, held a dense liquid in the vapour slot 1.6e-3
+    // off; kept, it answered 0 as listed (ln f 2.3e-3 apart) and -17 reversed.
+    // Not where the arrangement would call the lighter of two liquids the
+    // vapour (no water-rich one): NGLPR CO2-NH3-EG-propanol at 360.2 K and
+    // 52.2 MPa, a dew T search's step, so lost its vapour and the search
+    // its dew point.
+    bool everyPhase = true, everyLiquid = m_ > 2;
+    for (int j = 0; j < m_; ++j) {
+        const bool present = fraction_[static_cast<size_t>(j)] > 0.0;
+        everyPhase = everyPhase && present;
+        everyLiquid = everyLiquid && (j == 0 ? !present : present);
+    }
+    if (everyLiquid && !everyPhase && Bookkeeper().LighterOfTwoLiquidLikePhases(*fluid_, m_, -1) >= 0)
+        everyLiquid = false;
+    return (everyPhase || everyLiquid) && gap < Settings().secondTolerance && !TwoPresentPhasesAlike();
 }
 
 bool FlashPTn::TwoPresentPhasesAlike() const

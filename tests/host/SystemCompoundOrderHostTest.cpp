@@ -476,7 +476,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.17575063494124657, 0.092988299427840967, 0.17011110493033738, 0.43510471446631149,
                    0.12604524623426344},
                   132.079322975759,
-                  130.34200112769847}),
+                  130.34200112769847},
+        // In either order the first run reached its limit with a dense liquid
+        // in the vapour slot, 1.6e-3 off; both reruns converged two liquids
+        // beside the emptied vapour slot (0.5457 and 0.4543) and were set
+        // aside for it: 0 as listed with ln f 2.3e-3 apart, -17 reversed.
+        OrderCase{"TwoLiquidsBesideTheEmptiedVapourSlot",
+                  "BWR",
+                  {"Carbon Dioxide", "Methanol", "Water", "1-Propanol", "Urea"},
+                  {0.19300382468786639, 0.25460071106314758, 0.24917808976004407, 0.21493653187719414,
+                   0.088280842611747748},
+                  404.15782786783336,
+                  72693.436383580673}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -939,13 +939,8 @@ bool FlashPTn::SolveReplacedSet()
         // back the split it had left (-2), sum z ln f 3.2 above the dense
         // MEA-TEG vapour, CO-H2 liquid and butanol liquid the reversed order
         // answers.
-        returnCode_ = kFlashOk;
         int replace = 0;
-        IsStableFluid(*fluid_, replace);
-        if (returnCode_ == kFlashOk && replace == 0) {
-            if (debug_) Logger::Write("The set the stability test left converges and is stable", logger_, kLogDebug);
-            return true;
-        }
+        if (StableAsItStands("The set the stability test left converges and is stable", replace)) return true;
         if (returnCode_ != kFlashUnstableAtPhaseLimit || replace != 0) {
             fluid_->CopyFrom(*keptBackup_);
             AdoptFluidPhases();
@@ -1043,13 +1038,8 @@ bool FlashPTn::SolveWithTrialInOtherSlot(int trialSlot)
             pkgAccess_->IdentifyPhase(vapour, FlashPhase::kTypeVapour, method) == FlashPkgAccess::kIdentifiedLiquid)
             continue;
         if (!ResultProblem(*fluid_, FlashResultSpec{}).empty()) continue;
-        returnCode_ = kFlashOk;
         int replace = 0;
-        IsStableFluid(*fluid_, replace);
-        if (returnCode_ == kFlashOk && replace == 0) {
-            if (debug_) Logger::Write("The trial in another liquid's slot converges and is stable", logger_, kLogDebug);
-            return true;
-        }
+        if (StableAsItStands("The trial in another liquid's slot converges and is stable", replace)) return true;
         // Two liquids converged here with the vapour slot empty, and a further
         // liquid found no slot beside them: it may fill that slot. Peng-
         // Robinson CO2-EG-sulfolane at 146.1 K and 139.5 kPa, as listed,
@@ -1165,17 +1155,20 @@ bool FlashPTn::VapourSlotKeepsGibbs()
     return false;
 }
 
+bool FlashPTn::StableAsItStands(const char* note, int& replace)
+{
+    returnCode_ = kFlashOk;
+    replace = 0;
+    IsStableFluid(*fluid_, replace);
+    if (returnCode_ != kFlashOk || replace != 0) return false;
+    if (debug_) Logger::Write(note, logger_, kLogDebug);
+    return true;
+}
+
 bool FlashPTn::StandsOrBackupReturns(bool candidate, const char* note)
 {
-    if (candidate) {
-        returnCode_ = kFlashOk;
-        int replace = 0;
-        IsStableFluid(*fluid_, replace);
-        if (returnCode_ == kFlashOk && replace == 0) {
-            if (debug_) Logger::Write(note, logger_, kLogDebug);
-            return true;
-        }
-    }
+    int replace = 0;
+    if (candidate && StableAsItStands(note, replace)) return true;
     fluid_->CopyFrom(*keptBackup_);
     AdoptFluidPhases();
     return false;

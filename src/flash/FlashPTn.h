@@ -114,6 +114,9 @@ protected:
     // True where two phases of positive fraction have one composition (each
     // mole fraction within 1e-5, as the lumping reads it).
     bool TwoPresentPhasesAlike() const;
+    // The fluid as it stands passes the stability test: returnCode_ and
+    // replace are the test's, and note goes to the debug log.
+    bool StableAsItStands(const char* note, int& replace);
     // True where the fluid as it lies is a candidate and passes the
     // stability test (logging the note); else the fluid takes back what the
     // backup left (keptBackup_).

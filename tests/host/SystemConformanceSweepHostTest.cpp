@@ -1207,6 +1207,14 @@ const KnownException kKnownExceptions[] = {
      "polar-gas", "393.272 K"},
     {"MaxwellBonell", "PS at the PT result's S: another temperature of the same S", kMaxwellBonellTwoModels, 6131,
      "polar-gas", "393.272 K"},
+    {"ChaoSeader", "PH at the PT result's H: another temperature of the same H",
+     "far below its Tc the Chao-Seader liquid ln phi of urea rises more slowly with T than the vapour's (urea alone "
+     "at 129 K and 1.36 MPa: -RT^2 d ln phi/dT -51,373 as a liquid, -69,646 kJ/kmol as a vapour), so a 90 % urea "
+     "liquid forms on heating above 128.75 K (0.9 % of the feed at 128.8 K, 10.4 % at 129 K); its H is the package's "
+     "Peng-Robinson one, -63,224 kJ/kmol for urea alone under either label, not that of its ln f, so the "
+     "equilibrium H falls from -32,610.4 at 128.75 K to -33,253.0 kJ/kmol at 132.5 K and the PT result's H at "
+     "140.76 K is met again at 126.86 K",
+     6323, "polar-gas", "140.756 K"},
     {"NRTL/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
      "Henry's law mixes the pair constants over the condensable fraction however small: a 99.5 % CO2 liquid with "
      "0.075 % water takes carbon dioxide's Henry constant in water, which the pair's extrapolation puts at 1.5 MPa "

@@ -1215,6 +1215,13 @@ const KnownException kKnownExceptions[] = {
      "equilibrium H falls from -32,610.4 at 128.75 K to -33,253.0 kJ/kmol at 132.5 K and the PT result's H at "
      "140.76 K is met again at 126.86 K",
      6323, "polar-gas", "140.756 K"},
+    {"Claus", "PS at the PT result's S: another temperature of the same S",
+     "the liquid's S is the ideal gas's less an empirical entropy of vaporisation (its heat of vaporisation over T "
+     "and a pressure term), not the one its H implies: ethanol alone as a liquid at 63.5 MPa and 293 K has Cp 110.3 "
+     "where T dS/dT is 277.9 kJ/(kmol K); along the nitrogen-ethanol split at 63.5 MPa the equilibrium H rises "
+     "(-41,229.4 at 292.5 K, -40,735.0 kJ/kmol at 300 K) while S falls from -84.319 to -85.121, so the S of the "
+     "298.16 K result is met again at 284.62 K",
+     6361, "polar-gas", "298.165 K"},
     {"NRTL/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
      "Henry's law mixes the pair constants over the condensable fraction however small: a 99.5 % CO2 liquid with "
      "0.075 % water takes carbon dioxide's Henry constant in water, which the pair's extrapolation puts at 1.5 MPa "

@@ -1229,6 +1229,13 @@ const KnownException kKnownExceptions[] = {
      "it is the vapour up to 161.35 K, and alone from 161.4 K the liquid, so the equilibrium H drops from -15,164.4 "
      "to -16,055.2 kJ/kmol there and the PT result's H at 157.83 K is met again at 163.30 K",
      6571, "gas-alkanes", "157.83 K"},
+    {"SULFON", "PS at the PT result's S: another temperature of the same S",
+     "far above its Tc (Tr 2.8 at 1050 K, 1.75 MPa) hydrogen sulfide's liquid ln phi lets a 90.5 % H2S liquid form "
+     "on heating above 1048.05 K (1.2 % of the feed at 1050 K, 8.6 % at 1065 K): that ln phi (-1.316 at 1050 K) "
+     "falls with T as if the liquid's H2S lay 135,343 kJ/kmol above the ideal vapour's, while the liquid takes the "
+     "ideal gas's H and S (40,895.3 and 199.613 under either label), so the equilibrium S falls from 201.3609 at "
+     "1048.1 K to 201.3444 at 1055 K while H rises, and the S of the 1057.06 K result is met again at 1047.76 K",
+     6571, "polar-gas", "1057.06 K"},
     {"NRTL/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
      "Henry's law mixes the pair constants over the condensable fraction however small: a 99.5 % CO2 liquid with "
      "0.075 % water takes carbon dioxide's Henry constant in water, which the pair's extrapolation puts at 1.5 MPa "

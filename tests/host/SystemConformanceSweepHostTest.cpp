@@ -1236,6 +1236,13 @@ const KnownException kKnownExceptions[] = {
      "ideal gas's H and S (40,895.3 and 199.613 under either label), so the equilibrium S falls from 201.3609 at "
      "1048.1 K to 201.3444 at 1055 K while H rises, and the S of the 1057.06 K result is met again at 1047.76 K",
      6571, "polar-gas", "1057.06 K"},
+    {"NH3FlueGasTreating", "PS at the PT result's S: another temperature of the same S",
+     "the speciating liquid maps its own H and Cp but keeps the Peng-Robinson S, and with the package's electrolyte "
+     "pair set that equation has one root at 55.5 MPa whose S falls with T (the feed as a vapour at 130 K: dH/dT "
+     "= T dS/dT = -13.23 kJ/(kmol K), its Cp refused): the one liquid reads Cp 78.35 where T dS/dT is -13.23 at "
+     "130 K, -0.23 at 140 K and +10.38 at 150 K, so its S has a minimum near 140 K (89.9067) and the PT result's "
+     "S at 131.50 K (90.2547) is met again at 149.86 K while H rises by 1,440 kJ/kmol",
+     6737, "polar-gas", "131.504 K"},
     {"NRTL/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
      "Henry's law mixes the pair constants over the condensable fraction however small: a 99.5 % CO2 liquid with "
      "0.075 % water takes carbon dioxide's Henry constant in water, which the pair's extrapolation puts at 1.5 MPa "

@@ -1302,11 +1302,6 @@ const KnownException kKnownExceptions[] = {
      "flash labels it liquid (G/RT -23.57826044 against -23.57825803, equal ln f, H 0.026 kJ/kmol apart), so it "
      "meets H 2.1e-4 K below the PT result",
      947, "polar-gas", "142.751 K"},
-    {"Kalina", "PH at the PT result's H: another temperature, not the PT result there",
-     "the pair's root follows the phase label: the PH flash ends with the hydrogen-nitrogen gas labelled liquid "
-     "(H 8,738 against 8,751 kJ/kmol as vapour at 305.80 K and 81 MPa, equal ln f, G/RT 4.5495259 against the PT "
-     "result's 4.5495266), so it meets H 0.058 K above the PT result",
-     1013, "polar-gas", "305.738 K"},
     {"LKP", "PH at the PT result's H: another temperature of the same H", kLkpNearBoundary, 31, "gas-alkanes"},
     {"LKP", "PS at the PT result's S: another temperature of the same S", kLkpNearBoundary, 31, "gas-alkanes"},
     {"MargulesU5", "PS at the PT result's S: another temperature of the same S", kLiquidSOfH, 29, "polar-gas"},
@@ -1348,6 +1343,12 @@ const KnownException kMendedAtTheirSeeds[] = {
      "and answered 0 at 486.361 K; the PT flash there found that liquid 9.3e-6 per RT lower in Gibbs energy, "
      "under the margin the PS took for a lost phase",
      613, "polar-gas", "0.99 Tc"},
+    {"Kalina", "PH at the PT result's H: another temperature, not the PT result there",
+     "the pair's root follows the phase label: the PH flash ended with the hydrogen-nitrogen gas labelled liquid, "
+     "the vapour slot empty (H 8,738 against 8,751 kJ/kmol as vapour at 305.80 K and 81 MPa, equal ln f, G/RT "
+     "4.5495259 against the PT result's 4.5495266), so it met H 0.058 K above the PT result; such a result, where "
+     "the PT flash at its temperature has a vapour, now goes to the bisection on PT flashes",
+     1013, "polar-gas", "305.738 K"},
 };
 
 // The pool compounds a package accepts, in pool order.

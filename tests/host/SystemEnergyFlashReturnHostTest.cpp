@@ -1209,6 +1209,35 @@ TEST_P(SplitAtEquilibrium, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { Expe
 INSTANTIATE_TEST_SUITE_P(LnFugacityGaps, SplitAtEquilibrium, testing::ValuesIn(kSplitShortOfEquilibrium),
                          ReturnCaseName);
 
+// The phase the PT flash holds as the vapour, beside nearly pure water below
+// water's reference-fluid floor, lies a hair lower on the liquid label (a
+// CO-hydrogen gas 1.3e-5 and 4.1e-6 RT, a CO2-ethanol phase 1.4e-5) with
+// other fractions. The PH flash ended with it in the first liquid slot, the
+// vapour slot empty, and met H 8.7, 4.7 and 1.1 mK below the PT result,
+// where the PT flash answers it as the vapour and an H 0.42, 0.17 and 0.096
+// kJ/kmol lower.
+const ReturnCase kGasOnTheLiquidLabel[] = {
+    {"CarbonMonoxideHydrogenOverColdWaterAtAnAtmosphere",
+     "Kalina",
+     {"Carbon Monoxide", "Hydrogen", "Water"},
+     {0.46952104793931748, 0.20726562867207315, 0.32321332338860942},
+     255.83817978006789,
+     113.91580943360923},
+    {"HydrogenRichGasOverColdWaterAtTwoAtmospheres",
+     "Kalina",
+     {"Carbon Monoxide", "Hydrogen", "Water"},
+     {0.3554850144176005, 0.54339680999658557, 0.10111817558581405},
+     256.69617490979169,
+     231.54860957102733},
+    {"CarbonDioxideEthanolOverColdWater",
+     "Kalina",
+     {"Carbon Dioxide", "Water", "Ethanol"},
+     {0.2810405656254869, 0.29142463440015087, 0.42753479997436211},
+     145.91410870323398,
+     1164.2944892221594},
+};
+INSTANTIATE_TEST_SUITE_P(GasHeldAsLiquid, SplitAtEquilibrium, testing::ValuesIn(kGasOnTheLiquidLabel), ReturnCaseName);
+
 // A light gas (CO and N2, H2 and N2) beside a liquid of a package whose
 // liquid is another model than its vapour: grown in a liquid slot after the
 // PS iteration collapsed the feed into one phase, the liquid model gave it

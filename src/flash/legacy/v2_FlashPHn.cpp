@@ -10,6 +10,7 @@
 #include "flash/FlashNumberText.h"
 #include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
+#include "flash/PhaseBookkeeping.h"
 #include "flash/PhaseSplitPH.h"
 #include "flash/PhaseStability.h"
 #include "foundation/CLocale.h"
@@ -49,6 +50,10 @@ bool SlowlyFalling(double R, double prev)
 // result: far above the convergence noise of a split, far below the gap of a
 // phase the result should not hold.
 constexpr double kGibbsMargin = 1e-5;
+// sum x ln phi by which a phase's vapour label may raise it for the phase to
+// count as a gas held as a liquid (Kalina's CO-hydrogen gas beside ice-cold
+// water: 1.3e-5).
+constexpr double kGasLabelCost = 1e-3;
 }  // namespace
 
 v2_FlashPHn::v2_FlashPHn(const FlashCreationContext* context, const std::string& name) : v2_Flash(context, name)
@@ -96,10 +101,11 @@ int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
     // slowly when H was met (near a critical point the substitution would
     // need hundreds of steps to reach the PT flash's gaps), or had just grown.
     // So does one phase that the PT flash at its T undercuts, asked where its
-    // stability test gives cause to doubt it.
+    // stability test gives cause to doubt it, and a gas held as a liquid
+    // where the PT flash there holds it as the vapour.
     if (code == kFlashOk && depth_ == 1 && backupUsed_ == 0 && BackupFlash() != nullptr &&
         (slowGaps_ || !ResultProblem(fluid, FlashResultSpec{}).empty() || OnePhaseUndercuts(fluid) ||
-         PTUndercuts(fluid))) {
+         PTUndercuts(fluid) || GasAsLiquidWherePTHasVapour(fluid))) {
         if (debug_) Logger::Write("\n\n ***** PH flash: no equilibrium, try backup flash ****\n\n", logger_, kLogDebug);
         code = RunWithLentLogLevel(BackupFlash(), fluid, 0);
         backupUsed_ = 1;
@@ -156,6 +162,54 @@ bool v2_FlashPHn::OnePhaseUndercuts(FlashFluid& fluid)
         if (usable && g < before - kGibbsMargin) return true;
     }
     return false;
+}
+
+bool v2_FlashPHn::GasAsLiquidWherePTHasVapour(FlashFluid& fluid)
+{
+    FlashPkgAccess* access = PkgAccess();
+    BasicFlashObject* pt = bisection_ != nullptr ? bisection_->PTHelper() : nullptr;
+    const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+    if (access == nullptr || pt == nullptr || z_ == nullptr || vapour == nullptr || vapour->Fraction() > 0.0)
+        return false;
+    // A phase whose vapour label costs it next to nothing: a gas, which the
+    // PT flash's arrangement makes the vapour. A liquid's vapour root (or
+    // its vapour model) lies far above it.
+    PhaseBookkeeper& keeper = Bookkeeper();
+    const FlashPhase* gas = nullptr;
+    double labelCost = 0.0;
+    for (int slot = FlashFluid::kVapour + 1; slot < fluid.PhaseCount() && gas == nullptr; ++slot) {
+        FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
+        double asVapour = 0.0, asLiquid = 0.0;
+        if (!keeper.GibbsOfBothRoots(*phase, asVapour, asLiquid)) continue;
+        const double cost = asVapour - asLiquid;
+        if (cost > PhaseBookkeeper::kRelabelGibbsTolerance && cost < kGasLabelCost) {
+            gas = phase;
+            labelCost = cost;
+        }
+    }
+    if (gas == nullptr) return false;
+    if (!keptResult_ || keptResult_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
+        keptResult_->OtherSlotCount() != fluid.OtherSlotCount() ||
+        keptResult_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
+        keptResult_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
+    keptResult_->CopyFrom(fluid);
+    const double P = gas->Pressure(), T = gas->Temperature();
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    feed->SetPressure(P);
+    feed->SetTemperature(T);
+    double ptVapour = 0.0;
+    try {
+        if (pt->Flash(fluid, 0) == kFlashOk) ptVapour = fluid.Phase(FlashFluid::kVapour)->Fraction();
+    } catch (...) {
+        ptVapour = 0.0;
+    }
+    fluid.CopyFrom(*keptResult_);
+    if (debug_)
+        Logger::Write("A gas held as a liquid (its vapour label " + Num(labelCost) +
+                          " higher); the PT flash there has vapour fraction " + Num(ptVapour),
+                      logger_, kLogDebug);
+    return ptVapour > 0.0;
 }
 
 bool v2_FlashPHn::PTUndercuts(FlashFluid& fluid)

@@ -44,6 +44,13 @@ private:
     // result whose stability test lost a descending trial
     // (PhaseStability::CoveredAfterLostDescent); the result is left as it was.
     bool PTUndercuts(FlashFluid& fluid);
+    // Whether the result leaves the vapour slot empty and holds in a liquid
+    // slot a phase that the vapour label raises by next to nothing (a gas on
+    // the liquid model, which may give it a hair less Gibbs energy), where
+    // the PT flash at the result's (P, T) has a vapour: a state the PT flash
+    // does not make, so the H met there is not the PT flash's H at that T.
+    // The result is left as it was.
+    bool GasAsLiquidWherePTHasVapour(FlashFluid& fluid);
     // Phases of the split with a fraction above 0.
     int PresentPhaseCount() const;
 

@@ -1203,6 +1203,14 @@ const KnownException kKnownExceptions[] = {
      "(42,390.8 at 1095 K, 42,870.7 kJ/kmol at 1105 K) while S falls from 215.857 to 215.702 and the PT result's "
      "S at 1101.8 K is met again at 1092.0 K",
      6113, "polar-gas", "1101.84 K"},
+    {"Wilson/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
+     "the liquid takes hydrogen sulfide's vapour-pressure standard state far above its critical temperature (373 "
+     "K): at 3.68 MPa an 85 % H2S, 14 % CO liquid forms on heating above 938 K (3.1 % of the feed at 940 K, 14.2 % "
+     "at 946 K, ln gamma of H2S -5.49 there) with H and S that are not those of its ln f (H2S alone reads the "
+     "ideal gas's 35,249.0 and 211.639 under either label at 936 K), so the equilibrium H rises (34,325.7 at 938 "
+     "K, 34,923.8 kJ/kmol at 952 K) while S falls from 218.120 to 217.755 and the PT result's S at 951.9 K is met "
+     "again at 930.0 K",
+     6829, "polar-gas", "951.871 K"},
     {"MaxwellBonell", "PH at the PT result's H: another temperature of the same H", kMaxwellBonellTwoModels, 6131,
      "polar-gas", "393.272 K"},
     {"MaxwellBonell", "PS at the PT result's S: another temperature of the same S", kMaxwellBonellTwoModels, 6131,

@@ -32,6 +32,9 @@ constexpr int kRootlessKHalvings = 40;
 // An accelerated K step after which the phase's error grows by more than
 // this factor overshot (watched where the liquid is a model of its own).
 constexpr double kKStepOvershoot = 10.0;
+// Newton's method on a split of three or more phases takes sets up to this
+// many compounds.
+constexpr int kNewtonCompoundLimit = 20;
 
 double SlotFractionSum(const FlashFluid& fluid)
 {
@@ -92,6 +95,8 @@ void FlashPTn::Allocate(int n)
     }
     split_.Allocate(n, np_);
     newton_.Allocate(n);
+    splitNewton_.Allocate(n, np_);
+    firstSplitX_.assign(static_cast<size_t>(np_) * static_cast<size_t>(n), 0.0);
 }
 
 double FlashPTn::CompositionTolerance() const { return Settings().compositionTolerance; }
@@ -534,6 +539,17 @@ int FlashPTn::FlashNPhase()
             if (debug_) LogMatrix(logger_, "backtracked K", kLogDebug, k_.data(), m_, n_);
         }
         gPrev = G;
+        if (k == 0) {
+            firstSplitFraction_.clear();
+            bool everyPhase = m_ > 2 && dropped_ < 0;
+            for (int j = 0; j < m_; ++j) everyPhase = everyPhase && fraction_[static_cast<size_t>(j)] > 0.0;
+            if (everyPhase) {
+                firstSplitFraction_.assign(fraction_.begin(), fraction_.begin() + m_);
+                for (int j = 0; j < m_; ++j)
+                    std::copy(composition_[static_cast<size_t>(j)], composition_[static_cast<size_t>(j)] + n_,
+                              firstSplitX_.begin() + static_cast<std::ptrdiff_t>(j * n_));
+            }
+        }
         if (debug_) {
             if (monitor) Logger::Write(tov::CFormat("    Gibbs Energy = %g ********************", G), logger_, kLogDebug);
             LogVector("Debug-PhaseFrac", std::min(np_ - 1, m_ + 1), fraction_.data(), logger_, kLogDebug);
@@ -702,6 +718,7 @@ int FlashPTn::FlashNPhaseReferenceHeld()
     Keep(keptIterate_, *fluid_);
     endFraction_ = fraction_;
     const int dropped = dropped_;
+    const std::vector<double> firstFraction = firstSplitFraction_, firstX = firstSplitX_;
     int code = kFlashIterationLimit;
     holdReference_ = true;
     bool solved = RerunFromStart("the reference held", code);
@@ -722,6 +739,18 @@ int FlashPTn::FlashNPhaseReferenceHeld()
         monitorGibbs_ = true;
         solved = RerunFromStart("K steps backtracked on a rise of G", code);
         monitorGibbs_ = false;
+    }
+    // Successive substitution diverges where a compound's ln phi in a phase
+    // rises much faster than its ln x: LK H2-CO-glycol-K2CO3 at 142.8 K and
+    // 78.3 MPa, the salt in the dense CO-rich phase at -113 for 0.066 and
+    // -88 for 0.123, K steps of 0.05 to 0.15 and still a rootless salt phase
+    // in the next split; the runs wandered with error sums of 1e2 to 1e9,
+    // one compound order ending at 0 after 345 steps by chance, the other at
+    // the limit in every run. Newton's method from the first split, the
+    // same three phases in their slots, converges there.
+    if (!solved && !firstFraction.empty()) {
+        solved = SolveSplitByNewton(firstFraction, firstX);
+        if (solved) code = kFlashOk;
     }
     if (solved) return code;
     fluid_->CopyFrom(*keptIterate_);
@@ -775,6 +804,48 @@ bool FlashPTn::RerunFromStart(const char* what, int& code)
     if (everyLiquid && !everyPhase && Bookkeeper().LighterOfTwoLiquidLikePhases(*fluid_, m_, -1) >= 0)
         everyLiquid = false;
     return (everyPhase || everyLiquid) && gap < Settings().secondTolerance && !TwoPresentPhasesAlike();
+}
+
+bool FlashPTn::SolveSplitByNewton(const std::vector<double>& fractions, const std::vector<double>& compositions)
+{
+    // Each step differences ln phi in every mole number of every phase and
+    // solves n (m - 1) equations: a last try for the sets of a few compounds.
+    const int m = static_cast<int>(fractions.size());
+    if (m != m_ || m < 3 || n_ > kNewtonCompoundLimit) return false;
+    fluid_->CopyFrom(*keptStart_);
+    fraction_ = startFraction_;
+    BindPhaseTables();
+    std::vector<TwoPhaseNewtonPhase> phases(static_cast<size_t>(m));
+    for (int j = 0; j < m; ++j) {
+        const size_t t = static_cast<size_t>(j);
+        if (composition_[t] == nullptr) return false;
+        std::copy(compositions.begin() + static_cast<std::ptrdiff_t>(j * n_),
+                  compositions.begin() + static_cast<std::ptrdiff_t>((j + 1) * n_), composition_[t]);
+        fraction_[t] = fractions[t];
+        phases[t] = {j == 0 && !fillingVapourSlot_ ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid, selector_[t],
+                     composition_[t]};
+    }
+    const bool converged = splitNewton_.Solve(*pkgAccess_, P_, T_, feed_, CompositionTolerance(), m,
+                                              fraction_.data(), phases.data());
+    if (debug_)
+        Logger::Write(tov::CFormat("Newton from the first split: %s, %d iterations, residual %g",
+                                   converged ? "converged" : "failed", splitNewton_.Iterations(),
+                                   splitNewton_.Residual()),
+                      logger_, kLogDebug);
+    if (!converged) return false;
+    for (int j = 0; j < m; ++j) {
+        const double* lnPhi = pkgAccess_->CalcLnFugCoef(phases[static_cast<size_t>(j)].phaseType,
+                                                        fluid_->Phase(j + FlashFluid::kVapour)->ResultCache(), P_, T_,
+                                                        selector_[static_cast<size_t>(j)],
+                                                        composition_[static_cast<size_t>(j)]);
+        if (lnPhi == nullptr) return false;
+        std::copy(lnPhi, lnPhi + n_, lnPhi_[static_cast<size_t>(j)]);
+    }
+    dropped_ = -1;
+    int reference = fluid_->myRefPhase - FlashFluid::kVapour;
+    if (reference < 0 || reference >= m) reference = m - 1;
+    ReferenceKValues(reference);
+    return PresentPhasesLnFGap() < Settings().secondTolerance && !TwoPresentPhasesAlike();
 }
 
 bool FlashPTn::TwoPresentPhasesAlike() const

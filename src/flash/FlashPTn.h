@@ -12,6 +12,7 @@
 
 #include "flash/BasicFlashObject.h"
 #include "flash/FlashMultiPhaseSplit.h"
+#include "flash/SplitNewton.h"
 #include "flash/TwoPhaseNewton.h"
 
 class FlashPTn : public BasicFlashObject {
@@ -100,10 +101,15 @@ protected:
     // The n-phase iteration from its start with the reference held, where
     // the first run reached its limit, and failing that (where the liquid is
     // no model of its own) once more with each K step backtracked where it
-    // raises G; its end state stays (the limit answered) unless one of them
-    // converges with every phase present, none dropped, the phases distinct
-    // and at one ln f.
+    // raises G, and last by Newton's method from the first run's first split;
+    // its end state stays (the limit answered) unless one of them converges
+    // with every phase present, none dropped, the phases distinct and at one
+    // ln f.
     int FlashNPhaseReferenceHeld();
+    // Newton's method on the kept start's slots from the split (fractions,
+    // compositions np_ x n_) with every phase present; true where it stands
+    // as a rerun would.
+    bool SolveSplitByNewton(const std::vector<double>& fractions, const std::vector<double>& compositions);
     // One rerun of the n-phase iteration from the kept start; true where it
     // converged to a split that FlashNPhaseReferenceHeld takes.
     bool RerunFromStart(const char* what, int& code);
@@ -174,6 +180,10 @@ protected:
     // Kept with the flash so that splits of three or more phases allocate nothing.
     FlashMultiPhaseSplit split_;
     TwoPhaseNewton newton_;
+    SplitNewton splitNewton_;
+    // The split of the last n-phase iteration's first step, where every
+    // phase had a positive fraction (firstSplitFraction_ empty otherwise).
+    std::vector<double> firstSplitFraction_, firstSplitX_;
     std::unique_ptr<FlashFluid> keptSplit_;
     std::unique_ptr<FlashFluid> keptBackup_;
     std::unique_ptr<FlashFluid> keptReplaced_;

@@ -487,7 +487,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.19300382468786639, 0.25460071106314758, 0.24917808976004407, 0.21493653187719414,
                    0.088280842611747748},
                   404.15782786783336,
-                  72693.436383580673}),
+                  72693.436383580673},
+        OrderCase{"GlycolSaltLiquidBesideADenseHydrogenGas",
+                  "LK",
+                  {"Hydrogen", "Carbon Monoxide", "Ethylene Glycol", "Potassium Carbonate"},
+                  {0.11656863144249499, 0.11010127667139244, 0.52454488588700676, 0.24878520599910575},
+                  142.79233330479596,
+                  78269.728271955901}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -121,6 +121,17 @@ const CpSlopeRow kCpSlopeRows[] = {
      751.5533128,
      1,
      1e-6},
+    // Outside the vapour its H sums each pure compound's Peng-Robinson H,
+    // and the overall (feed) type picks no root among three: the -12321
+    // marker went in as the departure. Pure n-nonadecane's vapour root
+    // appears at 155.6642 K at 8.3 kPa, H stepped by 25,564 kJ/kmol there,
+    // and the feed of a bubble-P flash read Cp 8.2e6 with code 0.
+    {"Urea40",
+     {"Hydrogen Sulfide", "Ethane", "n-Octane", "n-Tetradecane", "n-Nonadecane"},
+     {0.263731, 0.246292, 0.0999881, 0.112298, 0.277691},
+     155.664,
+     8.30291226827,
+     6},
 };
 
 struct CpRead {

@@ -27,6 +27,28 @@ TOV_REGISTER_CLASS(TovUreaCv4, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovUreaVolume, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovReactiveExcessVolume, TOVProperty, TOVPropertyPackage, 0, 0);
 
+namespace {
+
+// The liquid branch's Peng-Robinson parts on the liquid root where the
+// package's phase type picks none among three (the overall type of a feed),
+// the type put back on leaving.
+class Urea4LiquidRootScope {
+public:
+    explicit Urea4LiquidRootScope(TOVPropertyPackage& p) : p_(p), type_(p.GetPhaseType())
+    {
+        if (type_ != 1 && type_ != 5) p_.SetPhaseType(1);
+    }
+    Urea4LiquidRootScope(const Urea4LiquidRootScope&) = delete;
+    Urea4LiquidRootScope& operator=(const Urea4LiquidRootScope&) = delete;
+    ~Urea4LiquidRootScope() { p_.SetPhaseType(type_); }
+
+private:
+    TOVPropertyPackage& p_;
+    int type_;
+};
+
+}  // namespace
+
 double UreaSoftLimit(double v) { return SmoothClamp(v, tov::LnPhiClampThreshold(), tov::LnPhiClampLimit()); }
 
 void Urea4Roles::Resolve(const TOVPropertyPackage& package)
@@ -256,6 +278,12 @@ double TovUreaEnthalpy4::LiquidEnthalpy()
     const double* hIdeal = idealGas_ != nullptr ? idealGas_->CalculateVector() : nullptr;
     for (int j = 0; j < n; ++j) pure_[static_cast<size_t>(j)] = hIdeal != nullptr ? hIdeal[j] : 0.0;
     std::copy_n(p.GetComposition(), length, saved_.begin());
+    // The overall type of a feed picks no Peng-Robinson root among three;
+    // this branch is the liquid's, so it takes the liquid root. Without it a
+    // pure compound's -12321 marker went in as its departure: a feed's H
+    // stepped by 25,564 kJ/kmol where pure n-nonadecane's vapour root
+    // appears (155.6642 K at 8.3 kPa), and its Cp read 8.2e6.
+    const Urea4LiquidRootScope liquidRoot(p);
     {
         tov::CompositionRestorer restore(p, saved_.data());
         for (int j = 0; j < n; ++j) {
@@ -263,7 +291,8 @@ double TovUreaEnthalpy4::LiquidEnthalpy()
             unit_[static_cast<size_t>(j)] = 1.0;
             p.SetComposition(unit_.data());
             double& pure = pure_[static_cast<size_t>(j)];
-            if (pure != kUndefinedValue) pure += ScalarOrZero(residual_);
+            // A departure without a value is none, not a number to add.
+            pure = AddDefined(pure, ScalarOrZero(residual_));
         }
     }
     const Urea4Roles& r = roles_;

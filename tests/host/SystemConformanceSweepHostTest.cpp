@@ -1230,13 +1230,6 @@ const KnownException kKnownExceptions[] = {
      "(-41,229.4 at 292.5 K, -40,735.0 kJ/kmol at 300 K) while S falls from -84.319 to -85.121, so the S of the "
      "298.16 K result is met again at 284.62 K",
      6361, "polar-gas", "298.165 K"},
-    {"Urea40", "PH at the PT result's H: another temperature of the same H",
-     "the phase's ln phi and S are the same under either label, its H is not: the dense hydrogen sulfide-alkane "
-     "fluid of the feed at 89.2 MPa and 161.3 K reads H -15,171.9 kJ/kmol as a vapour and -16,070.7 as a liquid, "
-     "both with S 299.214 (Cp 153.91 and 154.89, T dS/dT 153.91 for both); beside a 99.6 % hydrogen sulfide liquid "
-     "it is the vapour up to 161.35 K, and alone from 161.4 K the liquid, so the equilibrium H drops from -15,164.4 "
-     "to -16,055.2 kJ/kmol there and the PT result's H at 157.83 K is met again at 163.30 K",
-     6571, "gas-alkanes", "157.83 K"},
     {"SULFON", "PS at the PT result's S: another temperature of the same S",
      "far above its Tc (Tr 2.8 at 1050 K, 1.75 MPa) hydrogen sulfide's liquid ln phi lets a 90.5 % H2S liquid form "
      "on heating above 1048.05 K (1.2 % of the feed at 1050 K, 8.6 % at 1065 K): that ln phi (-1.316 at 1050 K) "

@@ -297,6 +297,75 @@ TEST(Urea40Liquid, CvFollowsItsCpAndVolume)
     hosttest::Terminate();
 }
 
+// Where none of the model's own references, gas terms or fixed values
+// stand, the fourth generation's liquid ln phi and S are the Peng-Robinson
+// mixture's: its H must then be the one of that ln phi, H - H_ig =
+// -R T^2 sum x_i d ln phi_i/dT, with Cp = dH/dT = T dS/dT. The liquid took
+// each pure compound's departure, without the mixing enthalpy: the dense
+// H2S-alkane fluid at 89.2 MPa read H 899 kJ/kmol below the H of its ln phi,
+// Cp 154.89 against T dS/dT 153.91.
+TEST(Urea40Liquid, HIsThatOfItsLnPhiAndSWhereThePengRobinsonOnesStand)
+{
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
+    struct Case {
+        std::vector<const char*> compounds;
+        std::vector<double> x;
+        double T, P;
+    };
+    const Case cases[] = {
+        {{"Hydrogen Sulfide", "n-Heptane", "Propane", "n-Tridecane"},
+         {0.209295, 0.358527, 0.192035, 0.240143},
+         161.3,
+         89216.0},
+        {{"Propane", "n-Heptane"}, {0.4, 0.6}, 250.0, 2000.0},
+        {{"Hydrogen Sulfide", "Benzene", "n-Decane"}, {0.3, 0.3, 0.4}, 330.0, 5000.0},
+    };
+    const long kIdealGasEnthalpy = 12;
+    constexpr double kR = 8.31439;  // kJ/(kmol K), the library's
+    for (const Case& c : cases) {
+        long pkg = -1, code = -1;
+        TovAddPkgFromName("Urea40", &pkg, &code);
+        ASSERT_EQ(code, 0) << Message();
+        for (const char* name : c.compounds) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+        const long obj = Object(pkg, "Liquid");
+        const auto read = [&](double T, long id) {
+            EXPECT_EQ(Define(pkg, obj, 1, c.P, T, c.x), 0) << Message();
+            double value = 0.0;
+            const long one = 1, unitSet = 0;
+            long readCode = -1;
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &one, &id, &value, &unitSet, &readCode);
+            EXPECT_EQ(readCode, 0) << "id " << id << ": " << Message();
+            return value;
+        };
+        const auto lnPhi = [&](double T) {
+            EXPECT_EQ(Define(pkg, obj, 1, c.P, T, c.x), 0) << Message();
+            long readCode = -1;
+            const std::vector<double> v =
+                Array(pkg, obj, hosttest::kLnFugacityCoefficient, static_cast<long>(c.x.size()), &readCode);
+            EXPECT_EQ(readCode, 0) << Message();
+            return v;
+        };
+        const std::string where = std::string(c.compounds[0]) + " ... at " + std::to_string(c.T) + " K, " +
+                                  std::to_string(c.P) + " kPa";
+        const double dT = 0.01;
+        const std::vector<double> up = lnPhi(c.T + dT), down = lnPhi(c.T - dT);
+        double slope = 0.0;
+        for (size_t i = 0; i < c.x.size(); ++i) slope += c.x[i] * (up[i] - down[i]) / (2.0 * dT);
+        const double H = read(c.T, kEnthalpy), Hig = read(c.T, kIdealGasEnthalpy);
+        const double departure = -kR * c.T * c.T * slope;
+        EXPECT_NEAR(H - Hig, departure, 1e-4 * std::fabs(departure) + 0.5) << where << ": H from d ln phi/dT";
+        const double Cp = read(c.T, kCp);
+        const double dHdT = (read(c.T + dT, kEnthalpy) - read(c.T - dT, kEnthalpy)) / (2.0 * dT);
+        const double TdSdT = c.T * (read(c.T + dT, hosttest::kEntropy) - read(c.T - dT, hosttest::kEntropy)) / (2.0 * dT);
+        EXPECT_NEAR(Cp, dHdT, 1e-4 * Cp) << where << ": Cp = dH/dT";
+        EXPECT_NEAR(Cp, TdSdT, 1e-4 * Cp) << where << ": Cp = T dS/dT";
+    }
+    hosttest::Terminate();
+}
+
 INSTANTIATE_TEST_SUITE_P(BuiltIn, UreaPackageSession, ::testing::ValuesIn(kPackages),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 

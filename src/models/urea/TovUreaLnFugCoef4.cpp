@@ -70,6 +70,12 @@ bool Urea4Roles::NonVolatile(int i) const
     return false;
 }
 
+bool Urea4Roles::KeepsPengRobinsonLnPhi(int i) const
+{
+    return i >= 0 && i != water && i != ammonia && i != carbonDioxide && i != nitrogen && i != oxygen &&
+           !NonVolatile(i);
+}
+
 // --- ln phi ---------------------------------------------------------------------
 
 TovUreaLnFugCoef4::TovUreaLnFugCoef4(TOVPropertyPackage* package, const std::string& name)
@@ -221,6 +227,7 @@ void TovUreaEnthalpy4::Bind()
     if (package_ != nullptr) {
         idealGas_ = package_->GetPropertyByName("TOVPolyEnthalpy");
         residual_ = package_->GetPropertyByName("TovStdPengRobinsonEnthalpy");
+        lnPhi_ = package_->GetPropertyByName("TovStdPengRobinsonLnFugCoef");
     }
     Refresh();
     bound_ = 1;
@@ -231,7 +238,7 @@ void TovUreaEnthalpy4::Refresh()
     if (package_ == nullptr) return;
     roles_.Resolve(*package_);
     const size_t n = static_cast<size_t>(std::max(package_->GetStateArrayLength(), package_->GetCompoundCount()));
-    for (auto* v : {&saved_, &pure_, &trueFractions_, &unit_}) v->assign(n, 0.0);
+    for (auto* v : {&saved_, &pure_, &trueFractions_, &unit_, &lnPhiSlope_}) v->assign(n, 0.0);
 }
 
 void TovUreaEnthalpy4::OnCompoundAdded(int index)
@@ -284,19 +291,40 @@ double TovUreaEnthalpy4::LiquidEnthalpy()
     // stepped by 25,564 kJ/kmol where pure n-nonadecane's vapour root
     // appears (155.6642 K at 8.3 kPa), and its Cp read 8.2e6.
     const Urea4LiquidRootScope liquidRoot(p);
+    const Urea4Roles& r = roles_;
+    const double RT2 = kGasConstant * T * T;
+    // A compound whose liquid ln phi is the mixture's Peng-Robinson one takes
+    // the H of that ln phi, -R T^2 d ln phi/dT at the phase's composition:
+    // the pure compound's departure left out the mixing enthalpy, so the
+    // liquid's H was not that of its own G and S (an H2S-alkane fluid at
+    // 89 MPa read 899 kJ/kmol below the same fluid as a vapour).
+    bool mixture = false;
+    for (int j = 0; j < n; ++j)
+        if (r.KeepsPengRobinsonLnPhi(j) && saved_[static_cast<size_t>(j)] > 0.0) mixture = true;
+    if (mixture) {
+        std::fill(lnPhiSlope_.begin(), lnPhiSlope_.end(), kUndefinedValue);
+        // A mixture without a root is no slope.
+        if (lnPhi_ != nullptr && IsUsableValue(ScalarOrZero(residual_)))
+            lnPhi_->CalculateFugacityDerivatives(p.GetPressure(), T, saved_.data(), p.GetPhaseType(),
+                                                 p.GetActiveConfiguration(), nullptr, lnPhiSlope_.data(), nullptr,
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
     {
         tov::CompositionRestorer restore(p, saved_.data());
         for (int j = 0; j < n; ++j) {
+            double& pure = pure_[static_cast<size_t>(j)];
+            if (mixture && r.KeepsPengRobinsonLnPhi(j)) {
+                const double slope = lnPhiSlope_[static_cast<size_t>(j)];
+                pure = IsUsableValue(slope) ? AddDefined(pure, -RT2 * slope) : kUndefinedValue;
+                continue;
+            }
             std::fill(unit_.begin(), unit_.end(), 0.0);
             unit_[static_cast<size_t>(j)] = 1.0;
             p.SetComposition(unit_.data());
-            double& pure = pure_[static_cast<size_t>(j)];
             // A departure without a value is none, not a number to add.
             pure = AddDefined(pure, ScalarOrZero(residual_));
         }
     }
-    const Urea4Roles& r = roles_;
-    const double RT2 = kGasConstant * T * T;
     auto ideal = [&](int i) { return hIdeal != nullptr ? hIdeal[i] : 0.0; };
     auto has = [&](int i) { return i != kNotFound && i < n; };
     if (has(r.water))

@@ -25,6 +25,9 @@ struct Urea4Roles {
     void Resolve(const TOVPropertyPackage& package);
     // Urea, biuret, the four ionic pseudo-compounds and melamine.
     bool NonVolatile(int i) const;
+    // A compound whose liquid ln phi is the Peng-Robinson mixture's own (no
+    // reference correlation, gas term or fixed value).
+    bool KeepsPengRobinsonLnPhi(int i) const;
 };
 
 // v beyond +-L1 bent towards +-L2 with the process-wide damping limits.
@@ -97,8 +100,9 @@ private:
 
     TOVProperty* idealGas_ = nullptr;
     TOVProperty* residual_ = nullptr;
+    TOVProperty* lnPhi_ = nullptr;
     Urea4Roles roles_;
-    std::vector<double> saved_, pure_, trueFractions_, unit_;
+    std::vector<double> saved_, pure_, trueFractions_, unit_, lnPhiSlope_;
 };
 
 // Ideal-gas entropy plus the Peng-Robinson departure, in every phase.

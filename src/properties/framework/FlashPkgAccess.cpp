@@ -352,6 +352,10 @@ bool FlashPkgAccess::CalcLnFugCoefDerivatives(int phaseType, int selector, int n
     if (!(sum > 0.0)) return false;
     double* x = Scratch(n);
     for (int i = 0; i < n; ++i) x[i] = moles[i] / sum;
+    // A package of one model per phase type forwards to the model of the
+    // type current before the call: the type asked for, not the last one
+    // evaluated (the vapour's ln phi answered for the liquid otherwise).
+    package_->SetPhaseType(phaseType);
     property->CalculateFugacityDerivatives(P, T, x, phaseType, selector, dP, dT, dx, lnPhi, phaseTypeOut, z,
                                            nullptr, nullptr, nullptr);
     return true;

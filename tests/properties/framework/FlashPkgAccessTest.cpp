@@ -8,6 +8,7 @@
 
 #include "flash/FlashSettings.h"
 #include "foundation/BoundedExp.h"
+#include "properties/framework/AggregatePkg.h"
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/PackageTestSupport.h"
@@ -266,6 +267,48 @@ TEST(FlashPkgAccessDerivatives, MoleNumbersAreNormalisedFirst)
     EXPECT_FALSE(access.CalcLnFugCoefDerivatives(1, 0, 3, nullptr, nullptr, nullptr, 500.0, 300.0, moles, nullptr,
                                                  nullptr, nullptr))
         << "a count other than the package's";
+}
+
+// ln phi_i = offset + sum_j a_ij x_j at the package composition.
+class LinearLnPhi : public TOVProperty {
+public:
+    using TOVProperty::TOVProperty;
+    double* CalculateVector() override
+    {
+        const int n = package_->GetCompoundCount();
+        if (GetCompoundArrayLength() != n) AllocateCompoundArrays(n);
+        const double* x = package_->GetComposition();
+        for (int i = 0; i < n; ++i) {
+            double v = offset;
+            for (int j = 0; j < n; ++j) v += a[i][j] * x[j];
+            values_[static_cast<size_t>(i)] = v;
+        }
+        return values_.get();
+    }
+    double offset = 0.0;
+    double a[3][3] = {{0.0, 1.5, -2.0}, {1.5, 0.0, 0.5}, {-2.0, 0.5, 0.0}};
+};
+
+// A package of one model per phase type forwards to the model of the type
+// current before the call: the access asks for the type it names.
+TEST(FlashPkgAccessDerivatives, APhaseModelPackageAnswersForTheTypeAsked)
+{
+    AccessPackage pkg({kLight, kHeavy, kWater});
+    auto* vapour = pkg.Add<LinearLnPhi>("VapourLnPhi");
+    auto* liquid = pkg.Add<LinearLnPhi>("LiquidLnPhi");
+    liquid->offset = 5.0;
+    auto* aggregate = pkg.Add<AggregateProperty>("Aggregate-LnPhi", kStdLnFugacityCoefficient);
+    aggregate->SetPhaseLink(TOVProperty::kVapourPhase, vapour);
+    aggregate->SetPhaseLink(TOVProperty::kLiquidPhase, liquid);
+    FlashPkgAccess access(&pkg.package);
+    const double moles[] = {0.6, 0.4, 0.0};
+    for (int type : {1, 0, 1}) {
+        pkg.package.SetPhaseType(1 - type);
+        double lnPhi[3] = {};
+        ASSERT_TRUE(access.CalcLnFugCoefDerivatives(type, 0, 3, nullptr, nullptr, nullptr, 500.0, 300.0, moles, lnPhi,
+                                                    nullptr, nullptr));
+        EXPECT_NEAR(lnPhi[0], (type == 1 ? 5.0 : 0.0) + 0.6, 1e-12) << type;
+    }
 }
 
 TEST(FlashPkgAccessVapourPressure, LeeKeslerBelowTheCriticalPoint)

@@ -487,7 +487,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.19300382468786639, 0.25460071106314758, 0.24917808976004407, 0.21493653187719414,
                    0.088280842611747748},
                   404.15782786783336,
-                  72693.436383580673}),
+                  72693.436383580673},
+        // As listed, a CO-nitrogen fluid beside a 0.42 butanol liquid that
+        // BWR has no liquid root for threw the split between one phase and
+        // three for 400 steps in each run, and the feed was left as one
+        // phase (-1); reversed, the first run ended on two phases that
+        // Newton's step converged (G/RT -13.061, a 0.26 butanol liquid).
+        OrderCase{"ButanolLiquidNearWhereItsRootEnds",
+                  "BWR",
+                  {"Nitrogen", "Carbon Monoxide", "1-Butanol"},
+                  {0.17027528078770607, 0.75137408664990013, 0.078350632562393718},
+                  154.09341337073295,
+                  67611.942245743587}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -31,6 +31,8 @@ constexpr double kRootlessErrorSum = 1e8;
 constexpr int kRootlessKHalvings = 40;
 // A ln phi beyond this is a marker: no model gives one so large.
 constexpr double kRootlessLnPhi = 1e4;
+// The PT iteration keeps its least-G two-phase iterate from this step on.
+constexpr int kKeepTwoPhaseIterateFrom = 50;
 // An accelerated K step after which the phase's error grows by more than
 // this factor overshot (watched where the liquid is a model of its own).
 constexpr double kKStepOvershoot = 10.0;
@@ -621,7 +623,9 @@ int FlashPTn::FlashNPhase()
             }
         }
         if (C < s.secondTolerance) return code;
-        KeepRootedTwoPhaseIterate();
+        // Only a run that goes on this long may need it: the converging
+        // ones pay nothing.
+        if (k >= kKeepTwoPhaseIterateFrom) KeepRootedTwoPhaseIterate();
     }
     if (code >= 0) code = kFlashIterationLimit;
     return code;

@@ -29,6 +29,10 @@ constexpr double kRootlessErrorSum = 1e8;
 // Halvings of ln K a PT iteration takes toward the reference, in all, for
 // phases without a root.
 constexpr int kRootlessKHalvings = 40;
+// A ln phi beyond this is a marker: no model gives one so large.
+constexpr double kRootlessLnPhi = 1e4;
+// The PT iteration keeps its least-G two-phase iterate from this step on.
+constexpr int kKeepTwoPhaseIterateFrom = 50;
 // An accelerated K step after which the phase's error grows by more than
 // this factor overshot (watched where the liquid is a model of its own).
 constexpr double kKStepOvershoot = 10.0;
@@ -218,6 +222,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     int retries = 0;
     bool replacedUnsolved = false;
     while (retries < 2 && passCount <= L_ + 1) {
+        keptTwoPhaseGibbs_ = HUGE_VAL;
         Keep(keptStart_, fluid);
         startFraction_ = fraction_;
         code = FlashNPhase();
@@ -229,7 +234,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
         if (pkgAccess_->LnFugCoefIsPrimary() && fluid.CountPresentLiquids() > 2)
             LumpSimilarPhases(fluid, fraction_.data(), 1);
         LumpEqualPhases();
-        if (code == kFlashIterationLimit && PolishTwoPhases()) code = kFlashOk;
+        if (code == kFlashIterationLimit && (PolishTwoPhases() || PolishKeptTwoPhaseIterate())) code = kFlashOk;
         bool recheck = Settings().myCheckStability != 0;
         if (m_ - 1 < L_) recheck = true;
         bool allPositive = true;
@@ -634,6 +639,9 @@ int FlashPTn::FlashNPhase()
             }
         }
         if (C < s.secondTolerance) return code;
+        // Only a run that goes on this long may need it: the converging
+        // ones pay nothing.
+        if (k >= kKeepTwoPhaseIterateFrom) KeepRootedTwoPhaseIterate();
     }
     if (code >= 0) code = kFlashIterationLimit;
     return code;
@@ -912,6 +920,66 @@ void FlashPTn::CheckReferencePhase()
         }
     }
     if (best >= 0) SwitchReferencePhase(best);
+}
+
+bool FlashPTn::Rootless(int j) const
+{
+    const double* lnPhi = lnPhi_[static_cast<size_t>(j)];
+    const double* present = PresenceComposition();
+    const double tolerance = CompositionTolerance();
+    for (int i = 0; i < n_; ++i)
+        if (present[i] > tolerance && std::fabs(lnPhi[i]) > kRootlessLnPhi) return true;
+    return false;
+}
+
+void FlashPTn::KeepRootedTwoPhaseIterate()
+{
+    // The least G/RT keeps a split of unlike phases, where the least error
+    // would keep two near copies of one.
+    int present = 0;
+    double G = 0.0;
+    const double* feedPresence = PresenceComposition();
+    const double tolerance = CompositionTolerance();
+    for (int j = 0; j < m_; ++j) {
+        const double fj = fraction_[static_cast<size_t>(j)];
+        if (!(fj > 0.0)) continue;
+        if (++present > 2 || Rootless(j)) return;
+        const double* x = composition_[static_cast<size_t>(j)];
+        const double* lnPhi = lnPhi_[static_cast<size_t>(j)];
+        for (int i = 0; i < n_; ++i)
+            if (feedPresence[i] > tolerance && x[i] > 0.0) G += fj * x[i] * (std::log(x[i]) + lnPhi[i]);
+    }
+    if (present != 2 || !(G < keptTwoPhaseGibbs_)) return;
+    keptTwoPhaseGibbs_ = G;
+    keptTwoPhaseFraction_ = fraction_;
+    Keep(keptTwoPhase_, *fluid_);
+}
+
+bool FlashPTn::PolishKeptTwoPhaseIterate()
+{
+    // Where the runs end on one phase beside a liquid the model has no root
+    // for, the two-phase iterate of least G with both roots may still be the
+    // start Newton's step needs: BWR nitrogen-CO-butanol at 154.1 K and
+    // 67.6 MPa, whose equilibrium liquid (0.26 butanol) lies near the 0.3 or
+    // so above which the liquid has no root, ended as listed on the feed as
+    // one phase after 400 steps in each run (-1), while the reversed order's
+    // first run ended on two phases that the step converged (G/RT -13.061).
+    if (!pkgAccess_->LnFugCoefIsPrimary() || keptTwoPhase_ == nullptr || !(keptTwoPhaseGibbs_ < HUGE_VAL))
+        return false;
+    int present = 0;
+    for (int j = 0; j < m_; ++j) present += fraction_[static_cast<size_t>(j)] > 0.0 ? 1 : 0;
+    if (present != 1) return false;
+    std::unique_ptr<FlashFluid> end;
+    Keep(end, *fluid_);
+    const std::vector<double> endFraction = fraction_;
+    fluid_->CopyFrom(*keptTwoPhase_);
+    fraction_ = keptTwoPhaseFraction_;
+    BindPhaseTables();
+    if (PolishTwoPhases() && !TwoPresentPhasesAlike()) return true;
+    fluid_->CopyFrom(*end);
+    fraction_ = endFraction;
+    BindPhaseTables();
+    return false;
 }
 
 void FlashPTn::SwitchReferencePhase(int r)

@@ -45,6 +45,10 @@ protected:
     void TwoPhaseMassBalance();
     void CheckReferencePhase();
     void SwitchReferencePhase(int r);
+    // Whether phase j holds a marker ln phi for a present compound.
+    bool Rootless(int j) const;
+    void KeepRootedTwoPhaseIterate();
+    bool PolishKeptTwoPhaseIterate();
     void LumpEqualPhases();
     // Runs the backup on the fluid and lumps the equal phases of its result; its code.
     int RunBackup(BasicFlashObject& backup);
@@ -196,6 +200,11 @@ protected:
     std::unique_ptr<FlashPhase> keptOtherSlotTrial_;
     std::unique_ptr<FlashFluid> keptStart_;
     std::unique_ptr<FlashFluid> keptIterate_;
+    // The two-phase iterate with both roots and the least G of this pass, a
+    // start for Newton's step.
+    std::unique_ptr<FlashFluid> keptTwoPhase_;
+    std::vector<double> keptTwoPhaseFraction_;
+    double keptTwoPhaseGibbs_ = HUGE_VAL;
 };
 
 // Lumps the phases of equal composition (within 1e-5) and mass density

@@ -493,7 +493,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen", "Carbon Monoxide", "Ethylene Glycol", "Potassium Carbonate"},
                   {0.11656863144249499, 0.11010127667139244, 0.52454488588700676, 0.24878520599910575},
                   142.79233330479596,
-                  78269.728271955901}),
+                  78269.728271955901},
+        // As listed, a CO-nitrogen fluid beside a 0.42 butanol liquid that
+        // BWR has no liquid root for threw the split between one phase and
+        // three for 400 steps in each run, and the feed was left as one
+        // phase (-1); reversed, the first run ended on two phases that
+        // Newton's step converged (G/RT -13.061, a 0.26 butanol liquid).
+        OrderCase{"ButanolLiquidNearWhereItsRootEnds",
+                  "BWR",
+                  {"Nitrogen", "Carbon Monoxide", "1-Butanol"},
+                  {0.17027528078770607, 0.75137408664990013, 0.078350632562393718},
+                  154.09341337073295,
+                  67611.942245743587}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -493,7 +493,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen", "Carbon Monoxide", "Ethylene Glycol", "Potassium Carbonate"},
                   {0.11656863144249499, 0.11010127667139244, 0.52454488588700676, 0.24878520599910575},
                   142.79233330479596,
-                  78269.728271955901}),
+                  78269.728271955901},
+        // As listed, a vapour slot of 0.0021 equal to the alkane liquid, the
+        // reference, was lumped into that liquid; the N2 gas the stability
+        // test found then took the vapour slot as the reference and was lost
+        // again in the iteration: -2 at G/RT -65.349404, -65.350870 reversed
+        // (an N2 gas, a CO2 liquid and the alkane liquid).
+        OrderCase{"LumpedVapourSlotHandsOnTheReference",
+                  "ZSRK",
+                  {"Nitrogen", "Carbon Dioxide", "n-Octadecane", "n-Octane", "Propane", "n-Eicosane"},
+                  {0.13526766374688859, 0.19770220080813253, 0.070434694754942184, 0.26367739554228653,
+                   0.17406202818402297, 0.15885601696372723},
+                  154.38940931898637,
+                  1167.765065246926}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -1386,6 +1386,15 @@ void LumpEqualFluidPhases(FlashFluid& fluid, double* fractions, int m, int np, i
             other->SetFraction(0.0);
             other->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
             phase->SetFraction(fj);
+            // The reference goes with what it held: left on the emptied slot,
+            // it follows that slot through the next exchange and a trial
+            // placed there becomes the reference. ZSRK N2-CO2-octadecane-
+            // octane-propane-eicosane at 154.4 K and 1168 kPa lumped the
+            // alkane liquid, the reference, into a 0.0021 vapour slot equal
+            // to it; the N2 gas the test then found took the vapour slot as
+            // the reference, K against it lost the gas again, and the flash
+            // answered -2 at G/RT -65.349404 (-65.350870 in the other order).
+            if (fluid.myRefPhase == t) fluid.myRefPhase = s;
             if (debugLogger != nullptr) Logger::Write(tov::CFormat("lump phases %d and %d", j, kk), debugLogger, kLogDebug);
         }
     }

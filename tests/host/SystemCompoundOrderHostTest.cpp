@@ -504,7 +504,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Nitrogen", "Carbon Monoxide", "1-Butanol"},
                   {0.17027528078770607, 0.75137408664990013, 0.078350632562393718},
                   154.09341337073295,
-                  67611.942245743587}),
+                  67611.942245743587},
+        // As listed, a vapour slot of 0.0021 equal to the alkane liquid, the
+        // reference, was lumped into that liquid; the N2 gas the stability
+        // test found then took the vapour slot as the reference and was lost
+        // again in the iteration: -2 at G/RT -65.349404, -65.350870 reversed
+        // (an N2 gas, a CO2 liquid and the alkane liquid).
+        OrderCase{"LumpedVapourSlotHandsOnTheReference",
+                  "ZSRK",
+                  {"Nitrogen", "Carbon Dioxide", "n-Octadecane", "n-Octane", "Propane", "n-Eicosane"},
+                  {0.13526766374688859, 0.19770220080813253, 0.070434694754942184, 0.26367739554228653,
+                   0.17406202818402297, 0.15885601696372723},
+                  154.38940931898637,
+                  1167.765065246926}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -1521,6 +1521,10 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     double* nearestLnW = lnW + n_;
     int nearest = -1;
     double nearestDistance = 0.0;
+    // Against a liquid, the pure liquids above the plane in order of
+    // distance (the seeds above are spent by now): the nearest may head
+    // back onto a present phase while the next one heads below.
+    int candidates = 0;
     for (int u = 0; u < n_; ++u) {
         if (!Present(u) || splitFlags_[u] == 1) continue;
         SetPureTrial(u);
@@ -1532,6 +1536,15 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
                                                    nearer, lnW_.data());
         const bool descends = sumW > 1.0 + kResultUndercutTolerance;
         if (!(distance < -kResultUndercutTolerance) && !descends) {
+            if (againstLiquid) {
+                int at = candidates++;
+                for (; at > 0 && seedDistances_[at - 1] > distance; --at) {
+                    seeds_[at] = seeds_[at - 1];
+                    seedDistances_[at] = seedDistances_[at - 1];
+                }
+                seeds_[at] = u;
+                seedDistances_[at] = distance;
+            }
             if ((againstLiquid || againstOnlyRoot() || againstLiquidAsVapour()) && distance < nearer) {
                 nearest = u;
                 nearestDistance = distance;
@@ -1552,35 +1565,50 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         SetPureTrial(nearest);
         if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + nearest, status)) return true;
     } else if (nearest >= 0) {
-        double sumW = 0.0;
-        for (int i = 0; i < n_; ++i) sumW += std::exp(nearestLnW[i]);
-        if (sumW > 1.0 + kLiquidSeedDescent) {
-            if (debug)
-                LogDebug(tov::CFormat(
-                    "Init from the nearest pure liquid, of compound %d, distance/RT = %g, sum of W = %g", nearest,
-                    nearestDistance, sumW));
-            SetPureTrial(nearest);
-            if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + nearest, status)) return true;
-        } else if (std::fabs(sumW - 1.0) <= kLiquidSeedDescent && SetSteppedLiquidSeed(nearestLnW)) {
-            // A step that lands near the plane can head below it while the
-            // pure liquid lies above: a CO2 liquid holding 0.5 % nitrogen
-            // beside a hexane liquid and a nitrogen vapour at 145 K, 0.002 RT
-            // below the plane, its pure liquid 0.0035 above and the sum of W
-            // 1.002. Where the solute lowers the solvent's ln f about as much
-            // as its pure liquid lies above, the sum stays below 1 and the
-            // step itself lies above, while the iteration goes on below:
-            // nitrogen holding 1.4 % CO2 beside a nitrogen vapour and a
-            // CO2-ethanol liquid at 85 K, 4.7e-5 RT below, its pure liquid
-            // 0.013 above, the sum 0.9992. The step's composition is the
-            // seed; the iteration decides.
-            if (debug)
-                LogDebug(tov::CFormat("Init from the first step of the nearest pure liquid, of compound %d, sum of "
-                                      "W = %g",
-                                      nearest, sumW));
-            if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + nearest, status)) return true;
+        // The nearest first, then the others: a CO2 liquid beside a CO
+        // vapour and an alkane liquid at 160 K, its pure liquid 0.040 RT
+        // above the plane and the sum of W 1.004, where CO's pure liquid,
+        // 0.027 above, steps onto the vapour.
+        for (int j = 0; j < candidates; ++j) {
+            const int u = seeds_[j];
+            if (u != nearest) {
+                SetPureTrial(u);
+                LiquidSeedDistance(trial_->CompositionData(), nullptr, nearestLnW,
+                                   std::numeric_limits<double>::infinity(), lnW_.data());
+            }
+            if (RunPureLiquidAbovePlane(variant, u, seedDistances_[j], nearestLnW, status)) return true;
         }
     }
     return againstLiquid && eqmPresent_ == 2 && RunVapourAsLiquid(variant, status);
+}
+
+bool PhaseStability::RunPureLiquidAbovePlane(Variant variant, int u, double distance, const double* lnW, int& status)
+{
+    const bool debug = Debug();
+    double sumW = 0.0;
+    for (int i = 0; i < n_; ++i) sumW += std::exp(lnW[i]);
+    if (sumW > 1.0 + kLiquidSeedDescent) {
+        if (debug)
+            LogDebug(tov::CFormat("Init from the pure liquid of compound %d above the plane, distance/RT = %g, sum "
+                                  "of W = %g",
+                                  u, distance, sumW));
+        SetPureTrial(u);
+        return RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + u, status);
+    }
+    // A step that lands near the plane can head below it while the pure
+    // liquid lies above: a CO2 liquid holding 0.5 % nitrogen beside a hexane
+    // liquid and a nitrogen vapour at 145 K, 0.002 RT below the plane, its
+    // pure liquid 0.0035 above and the sum of W 1.002. Where the solute
+    // lowers the solvent's ln f about as much as its pure liquid lies above,
+    // the sum stays below 1 and the step itself lies above, while the
+    // iteration goes on below: nitrogen holding 1.4 % CO2 beside a nitrogen
+    // vapour and a CO2-ethanol liquid at 85 K, 4.7e-5 RT below, its pure
+    // liquid 0.013 above, the sum 0.9992. The step's composition is the seed;
+    // the iteration decides.
+    if (!(std::fabs(sumW - 1.0) <= kLiquidSeedDescent) || !SetSteppedLiquidSeed(lnW)) return false;
+    if (debug)
+        LogDebug(tov::CFormat("Init from the first step of the pure liquid of compound %d, sum of W = %g", u, sumW));
+    return RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + u, status);
 }
 
 double PhaseStability::SteppedSeedDistance(int type, double* y)

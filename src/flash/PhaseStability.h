@@ -207,6 +207,11 @@ protected:
     // The liquid trial at the composition a first substitution step of ln W
     // gives (W normalised by their sum); false where no compound is present.
     bool SetSteppedLiquidSeed(const double* lnW);
+    // Against a liquid beside another phase: the pure liquid of compound u,
+    // above the plane by distance, its first step's ln W given, seeds where
+    // that step heads clearly below the plane, or about onto it and its
+    // composition lies below; true where the guess found an instability.
+    bool RunPureLiquidAbovePlane(Variant variant, int u, double distance, const double* lnW, int& status);
     // Whether the model's reactions leave the trial's composition as a phase
     // of the type as it is (no reacted composition, or the same one).
     bool UnreactedTrial(int type, int selector);

@@ -508,6 +508,27 @@ INSTANTIATE_TEST_SUITE_P(LiquidInTheVapourSlot, UnseededLightLiquid,
 INSTANTIATE_TEST_SUITE_P(LiquidInTheVapourSlot, EnergyFlashReturn,
                          testing::ValuesIn(kCarbonDioxideBesideDenseAlkanes), ReturnCaseName);
 
+// A CO2 liquid (0.94, with 3 % CO and 3 % ethane) beside a CO vapour and an
+// alkane liquid at 1516 kPa: CO2 and CO are skipped by the start-split flags,
+// their pure liquids lie 0.040 and 0.027 RT above the plane with sums of W
+// 1.004 and 0.9999, and the nearer one, CO's, steps onto the vapour. The PT
+// flash answered the two phases, G/RT -5.0952063, 2.0e-5 above the three
+// (-5.0952264), and the PS flash at their S met S 0.071 K warmer on the
+// three. The bound lies between the two.
+const ReturnCase kCarbonDioxideBesideCarbonMonoxide[] = {
+    {"CarbonDioxideLiquidBesideCarbonMonoxideVapourAndAlkanes",
+     "RefineryAPR",
+     {"Carbon Dioxide", "Carbon Monoxide", "n-Octadecane", "Ethane", "n-Dodecane"},
+     {0.15902776156994891, 0.29347631308380701, 0.072019679764938643, 0.29088708094853982, 0.18458916463276559},
+     159.68323426608023,
+     1515.7994250092459,
+     -5.0952150},
+};
+INSTANTIATE_TEST_SUITE_P(NearerPureLiquidOntoTheVapour, UnseededLightLiquid,
+                         testing::ValuesIn(kCarbonDioxideBesideCarbonMonoxide), ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(NearerPureLiquidOntoTheVapour, EnergyFlashReturn,
+                         testing::ValuesIn(kCarbonDioxideBesideCarbonMonoxide), ReturnCaseName);
+
 // The Newton PH flash met H at 140.126 K on a propane-rich vapour beside a
 // CO2 and H2S liquid, at equal ln f but 0.049 RT above the one liquid the PT
 // flash gives there (whose H is 85 kJ/kmol lower).

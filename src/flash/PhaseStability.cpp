@@ -57,6 +57,10 @@ constexpr double kMaxSeedLnW = 700.0;
 // where its sum of W exceeds 1 by this: of a near-ideal solution the sum is
 // about 1 for any trial. Within this of 1 the step lands near the plane.
 constexpr double kLiquidSeedDescent = 0.01;
+// The pure liquids above the plane, after the nearest, are tried up to this
+// distance/RT: one further ln phi each (the CO2 liquid beside CO vapour and
+// alkanes lay 0.040 above).
+constexpr double kFurtherPureLiquidDistance = 0.1;
 // A trial's first substitution step heads below the plane where its sum of
 // W exceeds 1 by this; one that then ends stable leaves its verdict in doubt.
 // The pure-carbonate liquid trial off a glycol-butanol-benzene gas at 930 K
@@ -1571,6 +1575,7 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         // 0.027 above, steps onto the vapour.
         for (int j = 0; j < candidates; ++j) {
             const int u = seeds_[j];
+            if (u != nearest && !(seedDistances_[j] < kFurtherPureLiquidDistance)) continue;
             if (u != nearest) {
                 SetPureTrial(u);
                 LiquidSeedDistance(trial_->CompositionData(), nullptr, nearestLnW,

@@ -33,12 +33,37 @@ constexpr int kRootlessKHalvings = 40;
 constexpr double kRootlessLnPhi = 1e4;
 // The PT iteration keeps its least-G two-phase iterate from this step on.
 constexpr int kKeepTwoPhaseIterateFrom = 50;
+// Steps of a PT iteration whose present phases are converged while the
+// error of each phase the split leaves empty grows: the iteration then stops
+// and the stability test judges the missing phase.
+constexpr int kEmptyPhaseRisingSteps = 20;
+// An empty phase this close to a present one in every mole fraction may be
+// on its way to a further phase beside it.
+constexpr double kEmptyPhaseApart = 1e-2;
+// The error sum of those empty phases stays below this: they stand next to a
+// stationary point of their tangent plane distance.
+constexpr double kEmptyPhaseNearlyStationary = 1e-5;
 // An accelerated K step after which the phase's error grows by more than
 // this factor overshot (watched where the liquid is a model of its own).
 constexpr double kKStepOvershoot = 10.0;
 // Newton's method on a split of three or more phases takes sets up to this
 // many compounds.
 constexpr int kNewtonCompoundLimit = 20;
+
+// Every empty phase of the split differs from each present one by more than
+// kEmptyPhaseApart in some mole fraction.
+bool EmptyPhasesApart(const std::vector<double>& fraction, const std::vector<double*>& composition, int m, int n)
+{
+    for (int j = 0; j < m; ++j) {
+        if (fraction[static_cast<size_t>(j)] > 0.0) continue;
+        for (int t = 0; t < m; ++t)
+            if (fraction[static_cast<size_t>(t)] > 0.0 &&
+                CompositionsWithin(kEmptyPhaseApart, n, composition[static_cast<size_t>(j)],
+                                   composition[static_cast<size_t>(t)]) != 0)
+                return false;
+    }
+    return true;
+}
 
 double SlotFractionSum(const FlashFluid& fluid)
 {
@@ -490,6 +515,7 @@ int FlashPTn::FlashNPhase()
     const double* present = PresenceComposition();
     const bool liquidOfItsOwn = !pkgAccess_->LnFugCoefIsPrimary();
     int retreats = 0;
+    int emptyRising = 0;
     for (int k = 0; k < s.iterationLimit; ++k) {
         int I = fluid.myRefPhase - FlashFluid::kVapour;
         if (debug_)
@@ -562,7 +588,8 @@ int FlashPTn::FlashNPhase()
         if (k > 0 && (dropped_ < 0 || dropped_ == I)) CheckReferencePhase();
         I = fluid.myRefPhase - FlashFluid::kVapour;
 
-        double C = 0.0;
+        double C = 0.0, presentC = 0.0;
+        bool emptyErrorsRise = true;
         const double* lnPhiRef = lnPhi_[static_cast<size_t>(I)];
         for (int j = 0; j < m_; ++j) {
             if (j == I) continue;
@@ -589,7 +616,13 @@ int FlashPTn::FlashNPhase()
                     e[i] = 0.0;
                 }
             }
-            if (j != dropped_) C += errorSum_[t];
+            if (j != dropped_) {
+                C += errorSum_[t];
+                if (fraction_[t] > 0.0)
+                    presentC += errorSum_[t];
+                else
+                    emptyErrorsRise = emptyErrorsRise && errorSum_[t] > ePrev;
+            }
             if (debug_)
                 Logger::Write(tov::CFormat("    phase error = %g, cumulated error = %g", errorSum_[t], C), logger_, kLogDebug);
             // A phase the model has no root for says nothing of the split
@@ -639,6 +672,26 @@ int FlashPTn::FlashNPhase()
             }
         }
         if (C < s.secondTolerance) return code;
+        // Near a critical point an empty phase's K may sit by the saddle of
+        // the tangent plane distance between two close liquids and walk off
+        // it by a few per cent a step: APRHOB H2S-CO-water-NH3 at 531.3 K
+        // and 54.1 MPa converged its two liquids in three steps, the empty
+        // vapour slot's error rose from 2e-7 to 1e-5 over the next hundred,
+        // then took a share of the split and threw it about to the limit;
+        // as listed the flash answered that end, ln f 4e-3 apart and 1.45e-4
+        // RT above the two liquids. The present phases stand as converged.
+        // Not where the empty phase lies by a present one or has left its
+        // stationary point: PSRK H2S-methane-tetradecane-ethane at 497.6 K
+        // and 8142 kPa has a further phase 1e-4 off its light liquid, and the
+        // empty slot walks from it, 1e-2 away with an error of 3.6e-5 after
+        // 235 steps.
+        emptyRising =
+            presentC < s.secondTolerance && C - presentC < kEmptyPhaseNearlyStationary && emptyErrorsRise
+                ? emptyRising + 1
+                : 0;
+        if (emptyRising >= kEmptyPhaseRisingSteps && EmptyPhasesApart(fraction_, composition_, m_, n_) &&
+            !TwoPresentPhasesAlike())
+            return code;
         // Only a run that goes on this long may need it: the converging
         // ones pay nothing.
         if (k >= kKeepTwoPhaseIterateFrom) KeepRootedTwoPhaseIterate();

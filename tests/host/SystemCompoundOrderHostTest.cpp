@@ -516,7 +516,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.13526766374688859, 0.19770220080813253, 0.070434694754942184, 0.26367739554228653,
                    0.17406202818402297, 0.15885601696372723},
                   154.38940931898637,
-                  1167.765065246926}),
+                  1167.765065246926},
+        // Near the mixture's critical point the two liquids converged in a
+        // few steps while the empty vapour slot's K walked off the saddle
+        // between them; it took a share of the split and threw it about to
+        // the limit, and as listed the flash answered that end (G/RT
+        // -17.908435, ln f 4e-3 apart; -17.908580 reversed, the two liquids).
+        OrderCase{"EmptyVapourSlotOffTheSaddleNearTheCriticalPoint",
+                  "APRHOB",
+                  {"Hydrogen Sulfide", "Carbon Monoxide", "Water", "Ammonia"},
+                  {0.20488663295138096, 0.11611366179061916, 0.42084379833659652, 0.25815590692140333},
+                  531.31382759656924,
+                  54071.086913389096}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

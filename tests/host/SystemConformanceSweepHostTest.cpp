@@ -1211,6 +1211,13 @@ const KnownException kKnownExceptions[] = {
      "K, 34,923.8 kJ/kmol at 952 K) while S falls from 218.120 to 217.755 and the PT result's S at 951.9 K is met "
      "again at 930.0 K",
      6829, "polar-gas", "951.871 K"},
+    {"UNIFAC/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
+     "the liquid's H takes carbon dioxide's heat of vaporisation out as it vanishes near its critical temperature "
+     "(304.1 K) but its S never held it: at 66.12 MPa CO2 alone reads on the liquid label H 4,588.2 at 300 K and "
+     "9,701.4 kJ/kmol at 308 K while S moves from 108.060 to 109.041 (the vapour's 108.064 and 109.048), so across "
+     "a 0.34-0.27 CO2 liquid beside the CO2 vapour the equilibrium H rises (-14,574.8 at 306 K, -14,236.7 kJ/kmol "
+     "at 312 K) while S falls from 98.023 to 97.609 and the PT result's S at 315.19 K is met again at 304.19 K",
+     7297, "polar-gas", "315.195 K"},
     {"MaxwellBonell", "PH at the PT result's H: another temperature of the same H", kMaxwellBonellTwoModels, 6131,
      "polar-gas", "393.272 K"},
     {"MaxwellBonell", "PS at the PT result's S: another temperature of the same S", kMaxwellBonellTwoModels, 6131,

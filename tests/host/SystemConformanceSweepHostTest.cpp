@@ -1285,6 +1285,13 @@ const KnownException kKnownExceptions[] = {
      "136 K, the equilibrium H rises (-11,881 to -11,780 kJ/kmol) while S falls from 61.265 to 60.995 at 133 K and "
      "comes back to 61.265 at 136 K",
      4649, "polar-gas", "136.035 K"},
+    {"Urea50LM", "PH at the PT result's H: another temperature of the same H",
+     "the liquid's H and S are not those of its ln phi: at 2.3 MPa, as a carbon monoxide vapour grows on heating "
+     "from 1.4 % of the feed at 140 K to 27.6 % at 155 K, the CO-water-methanol liquid's H falls from -22,613.8 to "
+     "-32,954.3 kJ/kmol, so the equilibrium H falls (-22,242.4 to -22,725.6) while S rises from 52.898 to 65.741 "
+     "(and (H - TS)/RT falls from -25.470 to -25.617 between 140 and 142.5 K, where H < 0 says it rises), and the "
+     "H of the 155.25 K result is met again at 134.1 K",
+     7321, "polar-gas", "155.251 K"},
     {"Urea40", "PS at the PT result's S: another temperature of the same S",
      "the package's H and S are not those its ln phi implies: a nitrogen-carbonate phase splits off a water-"
      "carbonate liquid at 59.6 MPa on heating through 199 K, where sum z ln f goes on smoothly (the split lies 0.03 "

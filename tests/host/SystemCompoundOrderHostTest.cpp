@@ -516,7 +516,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.13526766374688859, 0.19770220080813253, 0.070434694754942184, 0.26367739554228653,
                    0.17406202818402297, 0.15885601696372723},
                   154.38940931898637,
-                  1167.765065246926}),
+                  1167.765065246926},
+        // Reversed, the vapour's hydrogen trace stood at the bounded ratio
+        // (1.1e-44 for 1e-65) beside a hydrogen-water liquid, and a pure
+        // hydrogen liquid of that liquid's ln phi lay 48 below the vapour's
+        // plane: placed, it collapsed onto the liquid at every try and the
+        // free water was never found (-2 at G/RT -23.692, -24.907 with a
+        // hydrogen liquid and free water beside the ammonia-toluene vapour).
+        OrderCase{"FreeWaterBesideAHydrogenLiquid",
+                  "BK10",
+                  {"Hydrogen", "Water", "Ammonia", "Toluene"},
+                  {0.20872212315997635, 0.06525803388356477, 0.28118301181545935, 0.44483683114099959},
+                  145.10805565267353,
+                  53713.354278628613}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -88,6 +88,14 @@ constexpr double kIdenticalPhase = 0.0005;
 // 0.0075 below the toluene liquid's plane and 9e-6 above its own; taken, the
 // trial replaced the toluene liquid and the split fell to one liquid.
 constexpr double kNearPresentPhase = 0.01;
+// A compound a phase holds below this beside phases rich in it lies past the
+// ratios the bounded exponential sets exactly (e^-100 and less): its amount,
+// and so its ln f there, may stand far above the equilibrium's. A trial of
+// which the reference holds this little of a compound the trial holds at
+// least kHeldShare is judged once more against, for each compound, the least
+// ln f of the present phases.
+constexpr double kBeyondExactRatio = 1e-40;
+constexpr double kHeldShare = 0.01;
 // With more than one equilibrium phase present the reference carries the
 // flash's own convergence error: a trial that differs from an existing liquid
 // only by its trace solubility lies up to about this below the tangent plane.
@@ -198,6 +206,7 @@ void PhaseStability::Allocate(int n)
         heldTrial_.assign(count, 0.0);
         coveredLnPhi_.assign(count, 0.0);
         plane_.assign(count, 0.0);
+        holdersPlane_.assign(count, 0.0);
         trials_.Allocate(n);
         seeds_.assign(2 * count, 0);
         seedDistances_.assign(2 * count, 0.0);
@@ -1156,6 +1165,52 @@ bool PhaseStability::OnPresentPhaseOwnPlane()
     return false;
 }
 
+// BK10 hydrogen, water, ammonia and toluene at 145.1 K and 53.7 MPa, the
+// compounds reversed: beside a hydrogen-water liquid the split set the
+// vapour's hydrogen at the bounded ratio, 1.1e-44 where the liquid's ln phi of
+// -149.7 puts 1e-65, and a pure hydrogen liquid of the liquid's own ln phi
+// lay 48 below the vapour's plane and 0.27 above the liquid's. Taken, it
+// collapsed onto that liquid at every try and the free water the test had
+// yet to find was never placed (-2 at G/RT -23.692 for -24.907).
+bool PhaseStability::AbovePlaneOfItsHolders()
+{
+    if (eqmPresent_ < 2 || referenceComposition_ == nullptr) return false;
+    const TOVPropertyPackage* package = access_->GetPackage();
+    if (package == nullptr || package->IsReactingSystem()) return false;
+    const double* y = trial_->CompositionData();
+    bool beyond = false;
+    for (int i = 0; i < n_ && !beyond; ++i)
+        beyond = Present(i) && y[i] >= kHeldShare && referenceComposition_[i] < kBeyondExactRatio;
+    if (!beyond) return false;
+    std::fill(holdersPlane_.begin(), holdersPlane_.end(), HUGE_VAL);
+    const int last = LastEqmSlot(*fluid_);
+    for (int s = FlashFluid::kVapour; s <= last; ++s) {
+        const FlashPhase* phase = fluid_->PresentPhase(s);
+        if (phase == nullptr || phase->Fraction() <= 0.0 || phase->CompoundCount() != n_) continue;
+        const double* x = phase->CompositionData();
+        const double* lnPhi =
+            access_->CalcLnFugCoef(VapourOrLiquid(phase->PhaseType()), nullptr, P_, T_, Selector(*phase), x);
+        if (lnPhi == nullptr || MarkedForPresent(lnPhi, x, n_)) return false;
+        for (int i = 0; i < n_; ++i)
+            if (Present(i) && x[i] > 0.0 && IsUsableValue(lnPhi[i]))
+                holdersPlane_[i] = std::min(holdersPlane_[i], std::log(x[i]) + lnPhi[i]);
+    }
+    const int type = trial_->PhaseType();
+    const double* lnPhiY = access_->CalcLnFugCoef(type, nullptr, P_, T_, Selector(*trial_), y);
+    if (lnPhiY == nullptr || MarkedForPresent(lnPhiY, y, n_)) return false;
+    double distance = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        if (!Present(i) || !(y[i] > 0.0)) continue;
+        if (!(holdersPlane_[i] < HUGE_VAL) || !IsUsableValue(lnPhiY[i])) return false;
+        distance += y[i] * (std::log(y[i]) + lnPhiY[i] - holdersPlane_[i]);
+    }
+    if (!(distance >= -Margin())) return false;
+    if (Debug())
+        LogDebug(tov::CFormat("Discard unstable phase as it lies above the least ln f of the phases, distance/RT = %g",
+                              distance));
+    return true;
+}
+
 template <typename Distance>
 bool PhaseStability::PlainVerdict(double S, double resolution, double threshold, int type,
                                   const Distance& distance) const
@@ -1299,7 +1354,8 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
             LogDebug(status == kStatusUnstable ? "system is UNSTABLE" : "system is Stable");
     }
     if (status != kStatusUnstable) return false;
-    if (FindIdenticalPhase(kIdenticalPhase) || (unconvergedSplits_ && OnPresentPhaseOwnPlane())) {
+    if (FindIdenticalPhase(kIdenticalPhase) || (unconvergedSplits_ && OnPresentPhaseOwnPlane()) ||
+        AbovePlaneOfItsHolders()) {
         status = kStatusStable;
         return false;
     }

@@ -262,6 +262,10 @@ protected:
     // the reference and not below that phase's own tangent plane (never in
     // a reacting package).
     bool OnPresentPhaseOwnPlane();
+    // Whether a trial rich in a compound the reference holds past the bounded
+    // exponential's exact ratios lies not below, compound by compound, the
+    // least ln f of the present phases (never in a reacting package).
+    bool AbovePlaneOfItsHolders();
     void Record(double sumW);
     void SetTrialType(int type);
     // With the trial of guess m found unstable: false where it is shallow and
@@ -299,6 +303,7 @@ protected:
     // ln x + ln phi of the reference for every compound of the feed, traces
     // included (d_ leaves them 0); planeUsable_ false when one has none.
     std::vector<double> plane_;
+    std::vector<double> holdersPlane_;  // least ln f of the present phases
     bool planeUsable_ = false;
     int referenceSelector_ = 0;
     NearPureTrials trials_;

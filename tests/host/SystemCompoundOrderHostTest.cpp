@@ -527,7 +527,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen Sulfide", "Carbon Monoxide", "Water", "Ammonia"},
                   {0.20488663295138096, 0.11611366179061916, 0.42084379833659652, 0.25815590692140333},
                   531.31382759656924,
-                  54071.086913389096}),
+                  54071.086913389096},
+        // Reversed, the vapour's hydrogen trace stood at the bounded ratio
+        // (1.1e-44 for 1e-65) beside a hydrogen-water liquid, and a pure
+        // hydrogen liquid of that liquid's ln phi lay 48 below the vapour's
+        // plane: placed, it collapsed onto the liquid at every try and the
+        // free water was never found (-2 at G/RT -23.692, -24.907 with a
+        // hydrogen liquid and free water beside the ammonia-toluene vapour).
+        OrderCase{"FreeWaterBesideAHydrogenLiquid",
+                  "BK10",
+                  {"Hydrogen", "Water", "Ammonia", "Toluene"},
+                  {0.20872212315997635, 0.06525803388356477, 0.28118301181545935, 0.44483683114099959},
+                  145.10805565267353,
+                  53713.354278628613}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

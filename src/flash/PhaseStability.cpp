@@ -1860,6 +1860,18 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
                             if (debug) LogDebug(tov::CFormat("Ignored due to disatnce = %g", distance));
                         }
                     }
+                    // The last iterate of a trial that wandered is no
+                    // stationary point: below a plane that is not the
+                    // reference's G derivative it shows no lower G. The
+                    // amine liquid of CO2, water, toluene and MEA beside a
+                    // butanol phase at 141 K and 69 MPa is 0.85 off along
+                    // CO2; the water trial wandered to a 0.9997 CO2 liquid
+                    // 3.1 below that plane in one compound order, to a point
+                    // above it in the other.
+                    if (status == kStatusUnstable && liquidOfItsOwn_ && !PlaneIsGibbsDerivative()) {
+                        status = kStatusStable;
+                        if (debug) LogDebug("Ignored: the reference's ln f is not its G's derivative");
+                    }
                 }
             }
         }

@@ -539,7 +539,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen", "Water", "Ammonia", "Toluene"},
                   {0.20872212315997635, 0.06525803388356477, 0.28118301181545935, 0.44483683114099959},
                   145.10805565267353,
-                  53713.354278628613}),
+                  53713.354278628613},
+        // A butanol phase beside a CO2-water-toluene-MEA liquid whose ln f
+        // is not its G's derivative (0.85 off along CO2): reversed, the
+        // stability test's water trial wandered to its limit on a 0.9997 CO2
+        // liquid 3.1 below that plane, the three phases did not converge and
+        // the flash answered -17; as listed it ended above the plane (0 at
+        // G/RT -264.945).
+        OrderCase{"WanderedTrialBelowAnAmineLiquidsPlane",
+                  "Amine",
+                  {"Carbon Dioxide", "Water", "Toluene", "1-Butanol", "Monoethanolamine"},
+                  {0.292706126583066, 0.19941483420087749, 0.097728307882339313, 0.23691041709832833,
+                   0.17324031423538885},
+                  140.75827567841773,
+                  69429.260957556718}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

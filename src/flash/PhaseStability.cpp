@@ -48,6 +48,9 @@ constexpr double kOnReference = 1e-3;
 // The early trivial-solution quit needs the trial this close to the
 // reference, and closing in on it.
 constexpr double kNearReference = 0.05;
+// A reference plane off its G's derivative along a trial by more than this
+// (per RT) is far off: a wandered trial's last point below it shows no lower G.
+constexpr double kPlaneFarOffGibbsDerivative = 0.1;
 // Sort key offset of the near-pure seeds above the plane whose first step
 // descends: key = offset - ln of the sum of W, after every seed below the plane.
 constexpr double kDescendingSeed = 1e6;
@@ -1390,7 +1393,7 @@ bool PhaseStability::Unreacted(int type, int selector, const double* y)
     return true;
 }
 
-bool PhaseStability::PlaneIsGibbsDerivative()
+bool PhaseStability::PlaneIsGibbsDerivative(double tolerance)
 {
     // Along the trial y the derivative of the reference's G is sum y ln f
     // where ln f is G's derivative. Its ideal-mixing part is sum y ln x
@@ -1400,7 +1403,6 @@ bool PhaseStability::PlaneIsGibbsDerivative()
     const double* x = referenceComposition_;
     if (x == nullptr) return false;
     constexpr double kStep = 1e-5;
-    constexpr double kTolerance = 1e-4;
     for (int i = 0; i < n_; ++i) shiftedX_[i] = (x[i] + kStep * y[i]) / (1.0 + kStep);
     const double* lnPhi = access_->CalcLnFugCoef(referenceType_, nullptr, P_, T_, referenceSelector_, shiftedX_.data());
     if (lnPhi == nullptr) return false;
@@ -1411,7 +1413,7 @@ bool PhaseStability::PlaneIsGibbsDerivative()
         off += ((x[i] + kStep * y[i]) * lnPhi[i] - x[i] * referenceLnPhi_[i]) / kStep - y[i] * referenceLnPhi_[i];
     }
     if (Debug()) LogDebug(tov::CFormat("    Derivative of the reference's G/RT along the trial less its plane = %g", off));
-    return std::fabs(off) <= kTolerance;
+    return std::fabs(off) <= tolerance;
 }
 
 void PhaseStability::SetSeed(int k)
@@ -1867,8 +1869,13 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
                     // butanol phase at 141 K and 69 MPa is 0.85 off along
                     // CO2; the water trial wandered to a 0.9997 CO2 liquid
                     // 3.1 below that plane in one compound order, to a point
-                    // above it in the other.
-                    if (status == kStatusUnstable && liquidOfItsOwn_ && !PlaneIsGibbsDerivative()) {
+                    // above it in the other. Only where the plane is far
+                    // off: vanLaar/Ideal/HC's methanol-MDEA liquid at 123.3 K
+                    // and 5.3 kPa is 0.037 off along a trial that wandered
+                    // 0.23 below it, and the split the test then goes on to
+                    // lies 0.027 below the one it would otherwise keep.
+                    if (status == kStatusUnstable && liquidOfItsOwn_ &&
+                        !PlaneIsGibbsDerivative(kPlaneFarOffGibbsDerivative)) {
                         status = kStatusStable;
                         if (debug) LogDebug("Ignored: the reference's ln f is not its G's derivative");
                     }

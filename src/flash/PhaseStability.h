@@ -219,7 +219,7 @@ protected:
     bool Unreacted(int type, int selector, const double* y);
     // Whether the reference's ln f is the derivative of its G along the
     // trial's composition, so that its tangent plane is the model's.
-    bool PlaneIsGibbsDerivative();
+    bool PlaneIsGibbsDerivative(double tolerance = 1e-4);
     // After no guess found an instability: the near-pure trials below the
     // reference's tangent plane, deepest first, then those of the other type
     // whose first substitution step descends, as further guesses.

@@ -1327,6 +1327,12 @@ const KnownException kKnownExceptions[] = {
 // Faults the sweep found at other seeds and that are mended: the CI sweep
 // runs each one's set and state at its seed too, and finds nothing there.
 const KnownException kMendedAtTheirSeeds[] = {
+    {"vanLaar/Ideal/HC", "PS at the PT result's S: another temperature, not the PT result there",
+     "a stability trial that wandered to its limit 0.23 below the plane of a methanol-MDEA liquid whose ln f is "
+     "0.037 off its G's derivative was taken for no instability (123.3 K, 5.3 kPa): the PT flash answered 0 with "
+     "a toluene-water and a methanol-MDEA liquid, sum z ln f -16.244, where the split it goes on to is -16.271 "
+     "(-2, a further phase wanted), and the PS flash at that S came back 0.11 K away",
+     7321, "polar-gas", "123.279 K"},
     {"MargulesSOUR", "PH at the PT result's H: another temperature, not the PT result there",
      "far below water's freezing point (151.6 K, 1.08 MPa) the sour-water liquid's Gibbs energy is far from convex; "
      "the PT flash answered the vapour and one liquid, 0.46 RT above the vapour, a CO2-water-toluene liquid and a "

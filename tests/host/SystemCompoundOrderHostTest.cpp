@@ -539,7 +539,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen", "Water", "Ammonia", "Toluene"},
                   {0.20872212315997635, 0.06525803388356477, 0.28118301181545935, 0.44483683114099959},
                   145.10805565267353,
-                  53713.354278628613}),
+                  53713.354278628613},
+        // Reversed, the H2S liquid sat in the vapour slot without a vapour
+        // root in the first runs; the last converged it and the alcohol
+        // liquid in the liquid slots in 15 steps, while the empty vapour
+        // slot, the alcohol liquid again, kept a common ln K near -2960 and
+        // ran to the limit (-1; G/RT -36.604 as listed, the alcohol liquid in
+        // the vapour slot).
+        OrderCase{"AlcoholLiquidBesideHydrogenSulfideLiquid",
+                  "LKP",
+                  {"Hydrogen Sulfide", "Methanol", "Ethanol"},
+                  {0.31117763646051055, 0.22340409536320527, 0.46541826817628418},
+                  143.62400153146072,
+                  376.79323403634072}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -43,6 +43,9 @@ constexpr double kEmptyPhaseApart = 1e-2;
 // The error sum of those empty phases stays below this: they stand next to a
 // stationary point of their tangent plane distance.
 constexpr double kEmptyPhaseNearlyStationary = 1e-5;
+// An empty phase this close to a present one in every mole fraction and
+// ln phi is that phase again: its error is a shift common to every ln K.
+constexpr double kEmptyPhaseCopy = 1e-6;
 // An accelerated K step after which the phase's error grows by more than
 // this factor overshot (watched where the liquid is a model of its own).
 constexpr double kKStepOvershoot = 10.0;
@@ -63,6 +66,27 @@ bool EmptyPhasesApart(const std::vector<double>& fraction, const std::vector<dou
                 return false;
     }
     return true;
+}
+
+// Every empty phase of the split, apart from the dropped one, is a present
+// phase again in composition and ln phi (and there is one).
+bool EmptyPhasesCopyPresent(const std::vector<double>& fraction, const std::vector<double*>& composition,
+                            const std::vector<double*>& lnPhi, int m, int n, int dropped)
+{
+    bool any = false;
+    for (int j = 0; j < m; ++j) {
+        if (j == dropped || fraction[static_cast<size_t>(j)] > 0.0) continue;
+        bool copy = false;
+        for (int t = 0; t < m && !copy; ++t)
+            copy = fraction[static_cast<size_t>(t)] > 0.0 &&
+                   CompositionsWithin(kEmptyPhaseCopy, n, composition[static_cast<size_t>(j)],
+                                      composition[static_cast<size_t>(t)]) != 0 &&
+                   CompositionsWithin(kEmptyPhaseCopy, n, lnPhi[static_cast<size_t>(j)],
+                                      lnPhi[static_cast<size_t>(t)]) != 0;
+        if (!copy) return false;
+        any = true;
+    }
+    return any;
 }
 
 double SlotFractionSum(const FlashFluid& fluid)
@@ -516,6 +540,7 @@ int FlashPTn::FlashNPhase()
     const bool liquidOfItsOwn = !pkgAccess_->LnFugCoefIsPrimary();
     int retreats = 0;
     int emptyRising = 0;
+    int emptyCopies = 0;
     for (int k = 0; k < s.iterationLimit; ++k) {
         int I = fluid.myRefPhase - FlashFluid::kVapour;
         if (debug_)
@@ -692,6 +717,18 @@ int FlashPTn::FlashNPhase()
         if (emptyRising >= kEmptyPhaseRisingSteps && EmptyPhasesApart(fraction_, composition_, m_, n_) &&
             !TwoPresentPhasesAlike())
             return code;
+        // An empty phase that is a present one again moves only its common
+        // ln K shift, by the step limit's fraction of it: LKP H2S-methanol-
+        // ethanol at 143.6 K and 377 kPa, reversed, converged the H2S and the
+        // alcohol liquids in 15 steps while the empty vapour slot, the alcohol
+        // liquid on a vapour root of the same ln phi, held ln K near -2960
+        // from the rootless marker and lost 0.2 % of it a step to the limit.
+        // The present phases stand and the stability test judges the rest.
+        emptyCopies = presentC < s.secondTolerance &&
+                              EmptyPhasesCopyPresent(fraction_, composition_, lnPhi_, m_, n_, dropped_)
+                          ? emptyCopies + 1
+                          : 0;
+        if (emptyCopies >= kEmptyPhaseRisingSteps && !TwoPresentPhasesAlike()) return code;
         // Only a run that goes on this long may need it: the converging
         // ones pay nothing.
         if (k >= kKeepTwoPhaseIterateFrom) KeepRootedTwoPhaseIterate();
@@ -855,15 +892,24 @@ bool FlashPTn::RerunFromStart(const char* what, int& code)
     // Not where the arrangement would call the lighter of two liquids the
     // vapour (no water-rich one): NGLPR CO2-NH3-EG-propanol at 360.2 K and
     // 52.2 MPa, a dew T search's step, so lost its vapour and the search
-    // its dew point.
+    // its dew point. Unless the vapour model keeps that liquid's Gibbs
+    // energy, so that it is the same phase in the vapour slot: LKP H2S-
+    // methanol-ethanol at 143.6 K and 377 kPa, reversed, converged the H2S
+    // and the alcohol liquids so, which as listed stand with the alcohol
+    // liquid in the vapour slot.
     bool everyPhase = true, everyLiquid = m_ > 2;
     for (int j = 0; j < m_; ++j) {
         const bool present = fraction_[static_cast<size_t>(j)] > 0.0;
         everyPhase = everyPhase && present;
         everyLiquid = everyLiquid && (j == 0 ? !present : present);
     }
-    if (everyLiquid && !everyPhase && Bookkeeper().LighterOfTwoLiquidLikePhases(*fluid_, m_, -1) >= 0)
-        everyLiquid = false;
+    if (everyLiquid && !everyPhase) {
+        PhaseBookkeeper& bookkeeper = Bookkeeper();
+        const int lighter = bookkeeper.LighterOfTwoLiquidLikePhases(*fluid_, m_, -1);
+        FlashPhase* phase = lighter >= 0 ? fluid_->Phase(lighter + FlashFluid::kVapour) : nullptr;
+        if (phase != nullptr && !(bookkeeper.HasVapourRoot(*phase) && bookkeeper.VapourModelKeepsGibbs(*phase)))
+            everyLiquid = false;
+    }
     return (everyPhase || everyLiquid) && gap < Settings().secondTolerance && !TwoPresentPhasesAlike();
 }
 

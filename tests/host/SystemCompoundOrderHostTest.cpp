@@ -552,7 +552,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.292706126583066, 0.19941483420087749, 0.097728307882339313, 0.23691041709832833,
                    0.17324031423538885},
                   140.75827567841773,
-                  69429.260957556718}),
+                  69429.260957556718},
+        // Reversed, the H2S liquid sat in the vapour slot without a vapour
+        // root in the first runs; the last converged it and the alcohol
+        // liquid in the liquid slots in 15 steps, while the empty vapour
+        // slot, the alcohol liquid again, kept a common ln K near -2960 and
+        // ran to the limit (-1; G/RT -36.604 as listed, the alcohol liquid in
+        // the vapour slot).
+        OrderCase{"AlcoholLiquidBesideHydrogenSulfideLiquid",
+                  "LKP",
+                  {"Hydrogen Sulfide", "Methanol", "Ethanol"},
+                  {0.31117763646051055, 0.22340409536320527, 0.46541826817628418},
+                  143.62400153146072,
+                  376.79323403634072}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

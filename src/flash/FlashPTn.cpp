@@ -1198,7 +1198,67 @@ bool FlashPTn::SolveReplacedSet()
         if (converged) LumpEqualPhases();
         return StandsOrBackupReturns(converged, "The set the stability test left, a further phase added, is stable");
     }
-    return StandsOrBackupReturns(converged, "The set the stability test left converges and is stable");
+    if (!converged) return StandsOrBackupReturns(false, "");
+    int replace = 0;
+    if (StableAsItStands("The set the stability test left converges and is stable", replace)) return true;
+    // Every slot holds a phase and the further one the test found has none:
+    // it may take the place of one of the liquids, whose compounds the other
+    // phases then take up. RK CO2-water-methanol-K2CO3 at 143.6 K and 65.6
+    // MPa, as listed, converged a CO2-rich phase in the vapour slot (0.09)
+    // beside a methanol liquid holding 0.13 water and a CO2-K2CO3 liquid,
+    // with free water 2.4 RT below their plane, and answered -2 at G/RT
+    // -33.885; reversed, the iteration from the same set ended on a CO2-
+    // methanol liquid, the CO2-K2CO3 liquid and free water, -34.126.
+    const bool furtherPhase = returnCode_ == kFlashUnstableAtPhaseLimit && replace == 0 && NewPhaseSlot() == kNoSlot;
+    if (furtherPhase) {
+        Keep(keptSolvedReplaced_, *fluid_);
+        KeepTrial(keptFurtherTrial_);
+    }
+    fluid_->CopyFrom(*keptBackup_);
+    AdoptFluidPhases();
+    return furtherPhase && SolveWithTrialInPlaceOfALiquid(*keptSolvedReplaced_, *keptFurtherTrial_);
+}
+
+bool FlashPTn::SolveWithTrialInPlaceOfALiquid(const FlashFluid& set, const FlashPhase& trial)
+{
+    const int last = FlashFluid::kVapour + std::min(L_, np_ - 1);
+    if (last >= set.PhaseCount() || trial.CompoundCount() != n_) return false;
+    Keep(keptBackup_, *fluid_);
+    for (int slot = FlashFluid::kFirstLiquid; slot <= last; ++slot) {
+        const FlashPhase* given = set.Phase(slot);
+        if (given == nullptr || given->CompoundCount() != n_ || !(given->Fraction() > 0.0)) continue;
+        fluid_->CopyFrom(set);
+        AdoptFluidPhases();
+        const int j = slot - FlashFluid::kVapour;
+        if (j >= m_ || lnK_[static_cast<size_t>(j)] == nullptr) continue;
+        // The replaced liquid may be the reference: another present phase
+        // takes that part.
+        if (fluid_->myRefPhase == slot) {
+            int r = -1;
+            for (int k = 0; k < m_ && r < 0; ++k)
+                if (k != j && fraction_[static_cast<size_t>(k)] > 0.0 && lnK_[static_cast<size_t>(k)] != nullptr) r = k;
+            if (r < 0) continue;
+            SwitchReferencePhase(r);
+        }
+        const FlashPhase* reference = fluid_->GetReferencePhase();
+        FlashPhase& target = *fluid_->Phase(slot);
+        target.InitFromParent(trial, reference != nullptr ? reference->CompositionData() : nullptr, 0.0,
+                              CompositionTolerance());
+        target.SetPhaseType(FlashPhase::kTypeLiquid);
+        AdoptFluidPhases();
+        if (debug_)
+            Logger::Write(tov::CFormat("The further phase takes the place of slot %d", slot), logger_, kLogDebug);
+        if (FlashNPhase() != kFlashOk) continue;
+        LumpEqualPhases();
+        if (fluid_->Phase(FlashFluid::kVapour)->Fraction() > 0.0 && !VapourSlotKeepsGibbs()) continue;
+        if (!ResultProblem(*fluid_, FlashResultSpec{}).empty()) continue;
+        int replace = 0;
+        if (StableAsItStands("The further phase in the place of a liquid converges and is stable", replace))
+            return true;
+    }
+    fluid_->CopyFrom(*keptBackup_);
+    AdoptFluidPhases();
+    return false;
 }
 
 void FlashPTn::KeepFurtherTrial()

@@ -66,7 +66,9 @@ protected:
     // true where it converges and passes the stability test; else the fluid
     // holds what the backup left. Where it converges with a slot empty and
     // the test finds a further liquid with no slot for it, that set and the
-    // trial are kept (KeepFurtherTrial) for SolveSolvedSetWithVapourSlotFilled.
+    // trial are kept (KeepFurtherTrial) for SolveSolvedSetWithVapourSlotFilled;
+    // where it converges with every slot full and the further phase has no
+    // slot, SolveWithTrialInPlaceOfALiquid tries it in a liquid's place.
     bool SolveReplacedSet();
     void KeepFurtherTrial();
     // A copy of the stability test's last trial.
@@ -102,6 +104,11 @@ protected:
     // empty beside a further liquid that found no slot, FillVapourSlotAndSolve
     // solves it with that liquid), else the fluid holds what the backup left.
     bool SolveWithTrialInOtherSlot(int trialSlot);
+    // The set (every slot holding a phase) with the trial in the place of
+    // each present liquid in turn, solved by this flash's iteration; true
+    // where one converges, its result holds and it passes the stability
+    // test, else the fluid holds what it held.
+    bool SolveWithTrialInPlaceOfALiquid(const FlashFluid& set, const FlashPhase& trial);
     // The n-phase iteration from its start with the reference held, where
     // the first run reached its limit, and failing that (where the liquid is
     // no model of its own) once more with each K step backtracked where it

@@ -564,7 +564,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen Sulfide", "Methanol", "Ethanol"},
                   {0.31117763646051055, 0.22340409536320527, 0.46541826817628418},
                   143.62400153146072,
-                  376.79323403634072}),
+                  376.79323403634072},
+        // As listed, the CO2-rich trial beside a methanol liquid and a CO2-
+        // K2CO3 liquid converged to three phases, 0.13 water still in the
+        // methanol liquid and free water 2.4 RT below their plane with no
+        // slot left: -2 at G/RT -33.885, where reversed the same start ended
+        // on a CO2-methanol liquid, the CO2-K2CO3 liquid and free water
+        // (-34.126).
+        OrderCase{"FreeWaterWithNoSlotLeftBesideACarbonDioxidePhase",
+                  "RK",
+                  {"Carbon Dioxide", "Water", "Methanol", "Potassium Carbonate"},
+                  {0.25927530492998635, 0.11977977156080059, 0.58523327038529394, 0.035711653123918975},
+                  143.64236512623609,
+                  65642.049518469212}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

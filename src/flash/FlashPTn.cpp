@@ -1219,6 +1219,20 @@ bool FlashPTn::SolveReplacedSet()
     return furtherPhase && SolveWithTrialInPlaceOfALiquid(*keptSolvedReplaced_, *keptFurtherTrial_);
 }
 
+bool FlashPTn::IterateWithTrialInSlot(const FlashPhase& trial, int slot, const char* note)
+{
+    const FlashPhase* reference = fluid_->GetReferencePhase();
+    FlashPhase& target = *fluid_->Phase(slot);
+    target.InitFromParent(trial, reference != nullptr ? reference->CompositionData() : nullptr, 0.0,
+                          CompositionTolerance());
+    target.SetPhaseType(FlashPhase::kTypeLiquid);
+    AdoptFluidPhases();
+    if (debug_) Logger::Write(tov::CFormat(note, slot), logger_, kLogDebug);
+    if (FlashNPhase() != kFlashOk) return false;
+    LumpEqualPhases();
+    return true;
+}
+
 bool FlashPTn::SolveWithTrialInPlaceOfALiquid(const FlashFluid& set, const FlashPhase& trial)
 {
     const int last = FlashFluid::kVapour + std::min(L_, np_ - 1);
@@ -1240,16 +1254,7 @@ bool FlashPTn::SolveWithTrialInPlaceOfALiquid(const FlashFluid& set, const Flash
             if (r < 0) continue;
             SwitchReferencePhase(r);
         }
-        const FlashPhase* reference = fluid_->GetReferencePhase();
-        FlashPhase& target = *fluid_->Phase(slot);
-        target.InitFromParent(trial, reference != nullptr ? reference->CompositionData() : nullptr, 0.0,
-                              CompositionTolerance());
-        target.SetPhaseType(FlashPhase::kTypeLiquid);
-        AdoptFluidPhases();
-        if (debug_)
-            Logger::Write(tov::CFormat("The further phase takes the place of slot %d", slot), logger_, kLogDebug);
-        if (FlashNPhase() != kFlashOk) continue;
-        LumpEqualPhases();
+        if (!IterateWithTrialInSlot(trial, slot, "The further phase takes the place of slot %d")) continue;
         if (fluid_->Phase(FlashFluid::kVapour)->Fraction() > 0.0 && !VapourSlotKeepsGibbs()) continue;
         if (!ResultProblem(*fluid_, FlashResultSpec{}).empty()) continue;
         int replace = 0;
@@ -1317,15 +1322,7 @@ bool FlashPTn::SolveWithTrialInOtherSlot(int trialSlot)
         // The liquid in the trial's slot of the set the test left serves as
         // the reference where the trial takes the reference's slot.
         if (fluid_->myRefPhase == slot) SwitchReferencePhase(r);
-        const FlashPhase* reference = fluid_->GetReferencePhase();
-        FlashPhase& target = *fluid_->Phase(slot);
-        target.InitFromParent(trial, reference != nullptr ? reference->CompositionData() : nullptr, 0.0,
-                              CompositionTolerance());
-        target.SetPhaseType(FlashPhase::kTypeLiquid);
-        AdoptFluidPhases();
-        if (debug_) Logger::Write(tov::CFormat("The trial takes slot %d instead", slot), logger_, kLogDebug);
-        if (FlashNPhase() != kFlashOk) continue;
-        LumpEqualPhases();
+        if (!IterateWithTrialInSlot(trial, slot, "The trial takes slot %d instead")) continue;
         // A vapour the package calls a liquid, beside two liquids, is lumped
         // into one by the arrangement, off the split (APRLK CO-benzene-
         // butanol-MDEA at 44 K and 67.7 MPa, met by a bubble T search: a

@@ -104,6 +104,10 @@ protected:
     // empty beside a further liquid that found no slot, FillVapourSlotAndSolve
     // solves it with that liquid), else the fluid holds what the backup left.
     bool SolveWithTrialInOtherSlot(int trialSlot);
+    // The trial as a liquid in the slot, from the reference's composition,
+    // then the iteration and the lumping of equal phases; false where the
+    // iteration does not converge.
+    bool IterateWithTrialInSlot(const FlashPhase& trial, int slot, const char* note);
     // The set (every slot holding a phase) with the trial in the place of
     // each present liquid in turn, solved by this flash's iteration; true
     // where one converges, its result holds and it passes the stability

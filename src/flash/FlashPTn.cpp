@@ -276,6 +276,24 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
         startFraction_ = fraction_;
         code = FlashNPhase();
         if (code == kFlashIterationLimit) code = FlashNPhaseReferenceHeld();
+        // A run stopped beside an empty phase walking off its start stands
+        // where the split is stable; else that phase may be on its way to a
+        // further one, and the run goes on without the stop: vanLaar/Ideal/
+        // Chemical N2-CO-propanol-toluene-DEA at 443.5 K and 2642 kPa, whose
+        // empty slot's error rose 3.5 % a step from 3.4e-8, forms the third
+        // liquid (0.166) there; stopped, the flash answered -2.
+        if (code == kFlashOk && stoppedBesideEmptyPhase_) {
+            int replace = 0;
+            if (!StableAsItStands("The split beside the walking empty phase is stable", replace)) {
+                fluid.CopyFrom(*keptStart_);
+                fraction_ = startFraction_;
+                BindPhaseTables();
+                emptyPhaseStopOff_ = true;
+                code = FlashNPhase();
+                if (code == kFlashIterationLimit) code = FlashNPhaseReferenceHeld();
+                emptyPhaseStopOff_ = false;
+            }
+        }
         replacedUnsolved = false;
         // A vapour converged on the vapour root that the package calls a
         // liquid is no phase at that root: once more with it as a liquid.
@@ -540,6 +558,7 @@ int FlashPTn::FlashNPhase()
     const bool liquidOfItsOwn = !pkgAccess_->LnFugCoefIsPrimary();
     int retreats = 0;
     int emptyRising = 0;
+    stoppedBesideEmptyPhase_ = false;
     int emptyCopies = 0;
     for (int k = 0; k < s.iterationLimit; ++k) {
         int I = fluid.myRefPhase - FlashFluid::kVapour;
@@ -714,9 +733,11 @@ int FlashPTn::FlashNPhase()
             presentC < s.secondTolerance && C - presentC < kEmptyPhaseNearlyStationary && emptyErrorsRise
                 ? emptyRising + 1
                 : 0;
-        if (emptyRising >= kEmptyPhaseRisingSteps && EmptyPhasesApart(fraction_, composition_, m_, n_) &&
-            !TwoPresentPhasesAlike())
+        if (!emptyPhaseStopOff_ && emptyRising >= kEmptyPhaseRisingSteps &&
+            EmptyPhasesApart(fraction_, composition_, m_, n_) && !TwoPresentPhasesAlike()) {
+            stoppedBesideEmptyPhase_ = true;
             return code;
+        }
         // An empty phase that is a present one again moves only its common
         // ln K shift, by the step limit's fraction of it: LKP H2S-methanol-
         // ethanol at 143.6 K and 377 kPa, reversed, converged the H2S and the

@@ -184,6 +184,10 @@ protected:
     const double* feed_ = nullptr;
     int dropped_ = -1;
     bool holdReference_ = false;
+    // The iteration stopped beside an empty phase walking off its start
+    // (set by FlashNPhase); the stop is off while a run goes on without it.
+    bool stoppedBesideEmptyPhase_ = false;
+    bool emptyPhaseStopOff_ = false;
     // The K steps backtrack on a rise of G whatever the process options say.
     bool monitorGibbs_ = false;
     std::vector<double> startFraction_, endFraction_;

@@ -576,7 +576,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Carbon Dioxide", "Water", "Methanol", "Potassium Carbonate"},
                   {0.25927530492998635, 0.11977977156080059, 0.58523327038529394, 0.035711653123918975},
                   143.64236512623609,
-                  65642.049518469212}),
+                  65642.049518469212},
+        // The two liquids converge at once while the empty slot's error rises
+        // 3.5 % a step: it forms a third liquid (0.166 of the feed) where the
+        // run goes on, and a stop beside it left -2 in either order.
+        OrderCase{"EmptySlotOnItsWayToAThirdLiquid",
+                  "vanLaar/Ideal/Chemical",
+                  {"Nitrogen", "Carbon Monoxide", "1-Propanol", "Toluene", "Diethanolamine"},
+                  {0.0690008, 0.318331, 0.185857, 0.283628, 0.143184},
+                  443.5,
+                  2642.19}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

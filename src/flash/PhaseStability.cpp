@@ -64,6 +64,11 @@ constexpr double kLiquidSeedDescent = 0.01;
 // distance/RT: one further ln phi each (the CO2 liquid beside CO vapour and
 // alkanes lay 0.040 above).
 constexpr double kFurtherPureLiquidDistance = 0.1;
+// A pure liquid's first step, where its sum of W lies farther from 1 than
+// kLiquidSeedDescent, seeds only where it lands apart from every present
+// phase by more than this in some mole fraction: nearer, it heads back onto
+// that phase (of 3100 such steps in one seed's sweep, 3070 lay within 0.05 of one).
+constexpr double kSteppedSeedApart = 0.1;
 // A trial's first substitution step heads below the plane where its sum of
 // W exceeds 1 by this; one that then ends stable leaves its verdict in doubt.
 // The pure-carbonate liquid trial off a glycol-butanol-benzene gas at 930 K
@@ -127,6 +132,22 @@ int VapourOrLiquid(int type) { return type == kVapour ? kVapour : kLiquid; }
 int LastEqmSlot(const FlashFluid& fluid)
 {
     return std::min(fluid.myEqmVLPhases + 1, fluid.PhaseCount() - 1);
+}
+
+// Whether y lies within `apart` of a present equilibrium phase in every mole
+// fraction.
+bool WithinReachOfAPresentPhase(const FlashFluid& fluid, const double* y, int n, double apart)
+{
+    const int last = LastEqmSlot(fluid);
+    for (int s = FlashFluid::kVapour; s <= last; ++s) {
+        const FlashPhase* phase = fluid.PresentPhase(s);
+        if (phase == nullptr || !(phase->Fraction() > 0.0) || phase->CompoundCount() != n) continue;
+        const double* x = phase->CompositionData();
+        bool near = true;
+        for (int i = 0; i < n && near; ++i) near = std::fabs(x[i] - y[i]) <= apart;
+        if (near) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -1668,7 +1689,23 @@ bool PhaseStability::RunPureLiquidAbovePlane(Variant variant, int u, double dist
     // vapour and a CO2-ethanol liquid at 85 K, 4.7e-5 RT below, its pure
     // liquid 0.013 above, the sum 0.9992. The step's composition is the seed;
     // the iteration decides.
-    if (!(std::fabs(sumW - 1.0) <= kLiquidSeedDescent) || !SetSteppedLiquidSeed(lnW)) return false;
+    if (!SetSteppedLiquidSeed(lnW)) return false;
+    if (!(std::fabs(sumW - 1.0) <= kLiquidSeedDescent)) {
+        // Farther from 1 the sum does not tell where the step lands: the
+        // step's own distance and sum do. A methane-nitrogen liquid beside
+        // a nitrogen-hydrogen vapour and a methane-octane liquid at 124 K,
+        // 0.021 RT below the plane: the pure methane liquid lies 0.30 above
+        // it, the sum 0.978, and its step, 0.47 off the nearer present phase
+        // in a mole fraction, 0.0019 above with a sum of 1.0086.
+        if (WithinReachOfAPresentPhase(*fluid_, trial_->CompositionData(), n_, kSteppedSeedApart)) return false;
+        double steppedSum = 0.0;
+        const double stepped =
+            LiquidSeedDistance(trial_->CompositionData(), &steppedSum, nullptr, 0.0, lnW_.data());
+        if (!(stepped < -kResultUndercutTolerance) &&
+            !(stepped < kLiquidSeedDescent && steppedSum > 1.0 + kResultUndercutTolerance))
+            return false;
+        SetTrialType(kLiquid);
+    }
     if (debug)
         LogDebug(tov::CFormat("Init from the first step of the pure liquid of compound %d, sum of W = %g", u, sumW));
     return RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + u, status);

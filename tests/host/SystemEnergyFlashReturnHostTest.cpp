@@ -529,6 +529,28 @@ INSTANTIATE_TEST_SUITE_P(NearerPureLiquidOntoTheVapour, UnseededLightLiquid,
 INSTANTIATE_TEST_SUITE_P(NearerPureLiquidOntoTheVapour, EnergyFlashReturn,
                          testing::ValuesIn(kCarbonDioxideBesideCarbonMonoxide), ReturnCaseName);
 
+// A methane-nitrogen liquid (0.65 methane) beside a nitrogen-hydrogen vapour
+// and a methane-octane liquid at 1743 kPa, 0.021 RT below their plane:
+// methane and nitrogen are skipped by the start-split flags, the pure
+// methane liquid lies 0.30 RT above the plane with a sum of W of 0.978, and
+// its first step lies 0.0019 above with a sum of 1.0086. The PT flash
+// answered the two phases, G/RT 0.6777489, 3.4e-4 above the three
+// (0.6774130), and the PS flash at their S met S 0.44 K warmer on the three.
+// The bound lies between the two.
+const ReturnCase kMethaneNitrogenLiquid[] = {
+    {"MethaneNitrogenLiquidBesideHydrogenVapourAndOctane",
+     "Kalina",
+     {"Nitrogen", "Hydrogen", "Methane", "n-Octane"},
+     {0.46728366921852121, 0.10414763802972117, 0.25693822756253293, 0.1716304651892247},
+     123.93355062422684,
+     1743.2660358481171,
+     0.67758},
+};
+INSTANTIATE_TEST_SUITE_P(PureLiquidStepNearThePlane, UnseededLightLiquid, testing::ValuesIn(kMethaneNitrogenLiquid),
+                         ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(PureLiquidStepNearThePlane, EnergyFlashReturn, testing::ValuesIn(kMethaneNitrogenLiquid),
+                         ReturnCaseName);
+
 // The Newton PH flash met H at 140.126 K on a propane-rich vapour beside a
 // CO2 and H2S liquid, at equal ln f but 0.049 RT above the one liquid the PT
 // flash gives there (whose H is 85 kJ/kmol lower).

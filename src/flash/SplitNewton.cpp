@@ -158,6 +158,7 @@ bool SplitNewton::Solve(FlashPkgAccess& access, double P, double T, const double
     const int unknowns = static_cast<int>(free_.size());
 
     double G = 0.0, largest = 0.0;
+    bool byResidual = false;
     if (!Gradient(access, P, T, m, phases, G, largest)) return false;
     for (; iterations_ < kSplitNewtonIterations && largest >= kSplitNewtonConverged; ++iterations_) {
         // Hessian of G in the free mole numbers: n_pi moves the holder's of
@@ -165,6 +166,7 @@ bool SplitNewton::Solve(FlashPkgAccess& access, double P, double T, const double
         // Where G is not convex at the iterate the step may climb: the
         // diagonal grows until the step descends.
         bool descends = false;
+        double slope = 0.0;
         for (double shift = 0.0; shift <= 1e4 && !descends; shift = shift == 0.0 ? 1e-2 : 10.0 * shift) {
             for (int r = 0; r < unknowns; ++r) {
                 const int p = free_[static_cast<size_t>(r)].first, i = free_[static_cast<size_t>(r)].second;
@@ -183,7 +185,7 @@ bool SplitNewton::Solve(FlashPkgAccess& access, double P, double T, const double
                 step_[static_cast<size_t>(r)] = -g_[static_cast<size_t>(r)];
             }
             if (SolveLUWithLog(lu_, hRows_.data(), unknowns, nullptr, step_.data(), nullptr) != 0) continue;
-            double slope = 0.0;
+            slope = 0.0;
             for (int r = 0; r < unknowns; ++r) slope += step_[static_cast<size_t>(r)] * g_[static_cast<size_t>(r)];
             descends = slope < 0.0;
         }
@@ -203,18 +205,32 @@ bool SplitNewton::Solve(FlashPkgAccess& access, double P, double T, const double
             if (active_[static_cast<size_t>(i)] != 0 && d < 0.0)
                 alpha = std::min(alpha, -0.9 * Moles(holder_[static_cast<size_t>(i)], i) / d);
         }
-        const double oldG = G, oldLargest = largest;
+        const double oldG = G, oldLargest = largest, longest = alpha;
         bool accepted = false;
-        for (int h = 0; h <= kSplitNewtonHalvings && !accepted; ++h, alpha *= 0.5) {
-            std::copy(trial_.begin(), trial_.end(), moles_.begin());
-            for (int r = 0; r < unknowns; ++r) {
-                const int p = free_[static_cast<size_t>(r)].first, i = free_[static_cast<size_t>(r)].second;
-                Moles(p, i) += alpha * step_[static_cast<size_t>(r)];
-                Moles(holder_[static_cast<size_t>(i)], i) -= alpha * step_[static_cast<size_t>(r)];
+        for (int pass = 0; pass < 2 && !accepted; ++pass) {
+            alpha = longest;
+            double last = 0.0;
+            for (int h = 0; h <= kSplitNewtonHalvings && !accepted; ++h, alpha *= 0.5) {
+                std::copy(trial_.begin(), trial_.end(), moles_.begin());
+                for (int r = 0; r < unknowns; ++r) {
+                    const int p = free_[static_cast<size_t>(r)].first, i = free_[static_cast<size_t>(r)].second;
+                    Moles(p, i) += alpha * step_[static_cast<size_t>(r)];
+                    Moles(holder_[static_cast<size_t>(i)], i) -= alpha * step_[static_cast<size_t>(r)];
+                }
+                if (!Gradient(access, P, T, m, phases, G, largest)) return false;
+                accepted = byResidual ? largest < oldLargest
+                                      : G <= oldG + 1e-12 * std::fabs(oldG) ||
+                                            (largest < oldLargest && G <= oldG + 1e-9 * std::fabs(oldG));
+                last = alpha;
             }
-            if (!Gradient(access, P, T, m, phases, G, largest)) return false;
-            accepted = G <= oldG + 1e-12 * std::fabs(oldG) ||
-                       (largest < oldLargest && G <= oldG + 1e-9 * std::fabs(oldG));
+            // G rising along a descent direction at the shortest step, by
+            // about as much as the slope said it would fall, is no G whose
+            // gradient the ln f differences are (an activity liquid's Henry
+            // compound: its standard state moves with the solvents', which
+            // their own ln gamma do not answer). The equations stand, G does
+            // not: from here the steps are taken on the largest difference.
+            if (!accepted && !byResidual && G - oldG > -0.5 * last * slope) byResidual = true;
+            else break;
         }
         if (!accepted) return false;
     }

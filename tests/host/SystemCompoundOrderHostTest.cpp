@@ -585,7 +585,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Nitrogen", "Carbon Monoxide", "1-Propanol", "Toluene", "Diethanolamine"},
                   {0.0690008, 0.318331, 0.185857, 0.283628, 0.143184},
                   443.5,
-                  2642.19}),
+                  2642.19},
+        // Hydrogen over a toluene and a glycol-DEA liquid at 92 MPa: the
+        // Henry hydrogen's standard state moves with the solvents, so the
+        // toluene liquid's ln f (0.017 H2) lie up to 0.26 off its G's
+        // gradient. Substitution wandered to its limit in both orders and
+        // Newton's step from the first split, G rising at its shortest,
+        // gave up; the backup found the split as listed only (G/RT -8.968,
+        // -17 reversed).
+        OrderCase{"HenryHydrogenOverTolueneAndGlycolLiquids",
+                  "TKWilson/Ideal/Chemical",
+                  {"Hydrogen", "Toluene", "Ethylene Glycol", "Diethanolamine"},
+                  {0.57206241695041138, 0.28421766715015795, 0.080628615607392831, 0.06309130029203773},
+                  158.55125512711439,
+                  92362.122418138213}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -97,8 +97,27 @@ int FlashPS::Flash(FlashFluid& fluid, int initFromInput)
     }
     // Converged phases keep the roots they were converged on: a liquid
     // beside a nearly pure one is no vapour where its vapour root is a gas.
-    if ((code == kFlashOk || code == kFlashUnstableAtPhaseLimit) && pkgAccess_->LnFugCoefIsPrimary())
-        ArrangePhases(fluid, np_ >= 3 ? 3 : 2, true);
+    // A liquid-like vapour lumped into a liquid leaves the two phases off
+    // their split and off S (APRNGL H2S-alkanes at 68 MPa: the lump of a
+    // 0.4 % alkane phase into the eicosane liquid put S 0.023 above the
+    // specification): one more pass converges the two at S.
+    if ((code == kFlashOk || code == kFlashUnstableAtPhaseLimit) && pkgAccess_->LnFugCoefIsPrimary() &&
+        ArrangePhases(fluid, np_ >= 3 ? 3 : 2, true) && code == kFlashOk) {
+        // The reference is the largest phase left: the emptied slot's K
+        // would stand against a composition no phase holds.
+        int largest = 0;
+        for (int j = 0; j < m_; ++j) {
+            BindPhaseRows(j);
+            const FlashPhase* phase = fluid.Phase(j + 2);
+            beta_[static_cast<size_t>(j)] = phase != nullptr ? std::clamp(phase->Fraction(), 0.0, 1.0) : 0.0;
+            if (beta_[static_cast<size_t>(j)] > beta_[static_cast<size_t>(largest)]) largest = j;
+        }
+        fluid.myRefPhase = largest + 2;
+        KFromCompositions();
+        code = SolvePass();
+        StorePass();
+        if (code == kFlashOk) ArrangePhases(fluid, np_ >= 3 ? 3 : 2, true);
+    }
     returnCode_ = code;
     return code;
 }

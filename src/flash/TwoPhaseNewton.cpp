@@ -91,10 +91,13 @@ bool TwoPhaseNewton::Solve(FlashPkgAccess& access, double P, double T, const dou
         if (active_[s] == 0) continue;
         ++na;
         // The start's mass balance may be off by the outer loop's last step.
-        const double share = beta * a.x[i] / (beta * a.x[i] + (1.0 - beta) * b.x[i]);
-        if (!(share > 0.0 && share < 1.0)) return false;
-        v_[s] = share * z[i];
-        l_[s] = z[i] - v_[s];
+        // Each side's share is its own quotient: eicosane at 2e-19 in an
+        // H2S liquid beside its alkane liquid has a share of 1 - 5e-20 on
+        // the other side, which z less that side's moles cannot hold.
+        const double wa = beta * a.x[i], wb = (1.0 - beta) * b.x[i];
+        if (!(wa > 0.0 && wb > 0.0)) return false;
+        v_[s] = z[i] * (wa / (wa + wb));
+        l_[s] = z[i] * (wb / (wa + wb));
     }
     if (na < 2) return false;
 
@@ -140,8 +143,15 @@ bool TwoPhaseNewton::Solve(FlashPkgAccess& access, double P, double T, const dou
             for (int i = 0; i < n_; ++i) {
                 const size_t s = static_cast<size_t>(i);
                 if (active_[s] == 0) continue;
-                v_[s] = vTrial_[s] + alpha * step_[static_cast<size_t>(r++)];
-                l_[s] = z[i] - v_[s];
+                // The smaller side takes the step, the other the rest of z.
+                const double d = alpha * step_[static_cast<size_t>(r++)];
+                if (vTrial_[s] <= lTrial_[s]) {
+                    v_[s] = vTrial_[s] + d;
+                    l_[s] = z[i] - v_[s];
+                } else {
+                    l_[s] = lTrial_[s] - d;
+                    v_[s] = z[i] - l_[s];
+                }
             }
             if (!Gradient(access, P, T, a, b, G, largest)) return false;
             accepted = G <= oldG + 1e-12 * std::fabs(oldG) || largest < oldLargest;

@@ -1319,4 +1319,44 @@ TEST_P(GasInALiquidSlot, PsFlashAnswersThePtStateAtItsTemperature)
 INSTANTIATE_TEST_SUITE_P(LiquidModelBelowVapourModel, GasInALiquidSlot, testing::ValuesIn(kGasAsLiquid),
                          ReturnCaseName);
 
+
+// A 0.4 % propane-methane phase, liquid-like in the vapour slot, beside an
+// eicosane liquid and an H2S liquid at 68 MPa lumps into the eicosane
+// liquid; eicosane at 2e-19 in the H2S liquid left the two-phase polish
+// from there no moles for it on the H2S side, and it refused the split. The
+// PT flash answered the lump, ln f gaps up to 3e-3 and S 0.0022 above its
+// split's; the PS flash at that S came back 1.6 mK off on the split, and
+// once the PT flash met its split, on three phases whose lump missed S by
+// 0.023.
+const ReturnCase kLumpedLiquidLikeVapour[] = {
+    {"PropaneMethanePhaseBesideEicosaneAndHydrogenSulfideLiquids",
+     "APRNGL",
+     {"Hydrogen Sulfide", "Propane", "n-Pentane", "n-Eicosane", "Methane"},
+     {0.16431692807955625, 0.25234601577927823, 0.07540725799854095, 0.32185516533377306, 0.18607463280885153},
+     141.22752395497631,
+     68031.819035854875},
+};
+using LumpedLiquidLikeVapour = EnergyFlashReturn;
+
+TEST_P(LumpedLiquidLikeVapour, PtFlashAnswersTheSplitAtEqualFugacities)
+{
+    std::array<double, 3> pt{};
+    ASSERT_EQ(Flash(kPT, GetParam().T, GetParam().P, nullptr, pt), 0) << Message();
+    EXPECT_LT(LargestLnFugacityGap(pt), 1e-8);
+}
+
+// Back at the PT temperature, where the PT flash gives the S met.
+TEST_P(LumpedLiquidLikeVapour, PsFlashAnswersThePtStateAtItsTemperature)
+{
+    std::array<double, 3> back{};
+    ASSERT_NO_FATAL_FAILURE(ExpectReturn(kReturnPS, 1e-4, false, &back));
+    const double S = Bulk(kEntropyId, back), T = Temperature(back);
+    std::array<double, 3> there{};
+    ASSERT_EQ(Flash(kPT, T, GetParam().P, nullptr, there), 0) << "PT flash at " << T << " K: " << Message();
+    EXPECT_NEAR(Bulk(kEntropyId, there), S, 1e-7 * std::fabs(S)) << "PT flash at " << T << " K";
+}
+
+INSTANTIATE_TEST_SUITE_P(NearlyAbsentCompound, LumpedLiquidLikeVapour, testing::ValuesIn(kLumpedLiquidLikeVapour),
+                         ReturnCaseName);
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
 #include "flash/RachfordRice.h"
 #include "foundation/BoundedExp.h"
@@ -401,10 +402,22 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     // vapour slot must keep its ln f there. A liquid-like vapour lumped into
     // a liquid, for want of a slot, leaves the two phases off their split
     // (ln f gaps of 1e-3 between dense liquids): Newton's step converges them.
+    // A liquid-like vapour lumped beside the liquids that fill the other
+    // slots may instead trade labels with one of them: the set as converged
+    // is kept for that. TRAPP H2S-N2-hexane-octane at 153.2 K and 78.4 MPa
+    // converged a nitrogen-octane phase in the vapour slot on a root the
+    // liquid model does not share, 0.021 RT above its lump into the hexane
+    // liquid; the flash answered that liquid beside the H2S one, G/RT
+    // 0.12819, where the nitrogen-octane phase as a liquid and the hexane
+    // liquid in the vapour slot converge to 0.09885.
+    bool everySlotFull = code == kFlashOk && m_ > 2;
+    for (int j = 0; j < m_ && everySlotFull; ++j) everySlotFull = fraction_[static_cast<size_t>(j)] > 0.0;
+    if (everySlotFull) Keep(keptUnlumped_, fluid);
     if (LnPhiChainPrimaryOrSecondary() && ArrangePhases(fluid, L_ + 1, code == kFlashOk) && code == kFlashOk) {
         for (int j = 0; j < m_; ++j) fraction_[static_cast<size_t>(j)] = fluid.Phase(j + FlashFluid::kVapour)->Fraction();
         BindPhaseTables();
         PolishTwoPhases();
+        if (everySlotFull) SolveUnlumpedWithVapourTraded();
     }
 
     bool gapOnly = false;
@@ -1438,6 +1451,44 @@ bool FlashPTn::FillVapourSlotAndSolve(const FlashFluid& split, FlashPhase& trial
             return true;
     }
     fluid_->CopyFrom(*keptBackup_);
+    AdoptFluidPhases();
+    return false;
+}
+
+bool FlashPTn::SolveUnlumpedWithVapourTraded()
+{
+    FlashFluid& fluid = *fluid_;
+    const double lumpedGibbs = FluidGibbsPerRT(fluid, *pkgAccess_, feed_, n_);
+    // Only where the lump lowered the Gibbs energy: the three phases were no
+    // equilibrium on the roots they had.
+    if (!keptUnlumped_ || !IsUsableValue(lumpedGibbs)) return false;
+    const double unlumpedGibbs = FluidGibbsPerRT(*keptUnlumped_, *pkgAccess_, feed_, n_);
+    if (!IsUsableValue(unlumpedGibbs) || !(lumpedGibbs < unlumpedGibbs)) return false;
+    Keep(keptBackup_, fluid);
+    const int last = std::min(keptUnlumped_->PhaseCount() - 1, FlashFluid::kVapour + L_);
+    for (int s = FlashFluid::kFirstLiquid; s <= last; ++s) {
+        if (!(keptUnlumped_->Phase(s)->Fraction() > 0.0)) continue;
+        fluid.CopyFrom(*keptUnlumped_);
+        Bookkeeper().ExchangeSlots(fluid, FlashFluid::kVapour, s);
+        fluid.Phase(FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeVapour);
+        fluid.Phase(s)->SetPhaseType(FlashPhase::kTypeLiquid);
+        fluid.Phase(FlashFluid::kVapour)->ResetCachedValues(CachedPropValue::kNotComputed);
+        fluid.Phase(s)->ResetCachedValues(CachedPropValue::kNotComputed);
+        AdoptFluidPhases();
+        if (debug_) Logger::Write(tov::CFormat("The liquid of slot %d takes the lumped vapour's label", s), logger_, kLogDebug);
+        if (FlashNPhase() != kFlashOk) continue;
+        LumpEqualPhases();
+        bool full = true;
+        for (int j = 0; j < m_ && full; ++j) full = fraction_[static_cast<size_t>(j)] > 0.0;
+        if (!full || !Bookkeeper().VapourModelKeepsGibbs(*fluid.Phase(FlashFluid::kVapour))) continue;
+        const double gibbs = FluidGibbsPerRT(fluid, *pkgAccess_, feed_, n_);
+        if (debug_) Logger::Write(tov::CFormat("    G/RT %.10g against the lumped %.10g", gibbs, lumpedGibbs), logger_, kLogDebug);
+        if (!IsUsableValue(gibbs) || !(gibbs < lumpedGibbs - 1e-7)) continue;
+        if (!ResultProblem(fluid, FlashResultSpec{}).empty()) continue;
+        int replace = 0;
+        if (StableAsItStands("The traded labels converge lower and are stable", replace)) return true;
+    }
+    fluid.CopyFrom(*keptBackup_);
     AdoptFluidPhases();
     return false;
 }

@@ -97,6 +97,13 @@ protected:
     // The converged vapour slot keeps its Gibbs energy on the vapour model,
     // or a present liquid that does takes its place.
     bool VapourSlotKeepsGibbs();
+    // Where lumping a liquid-like vapour lowered the Gibbs energy, the set
+    // kept before the lump (keptUnlumped_) with each present liquid in the
+    // vapour slot and the vapour in its place, solved by this flash's
+    // iteration; true where one converges with
+    // every phase present below the lumped result's Gibbs energy, holds and
+    // passes the stability test, else the fluid holds the lumped result.
+    bool SolveUnlumpedWithVapourTraded();
     // The kept split with the trial (in trialSlot of keptReplaced_) in the
     // slot of another present liquid than the one the test replaced, solved
     // by this flash's iteration; true where it converges, its result holds
@@ -205,6 +212,7 @@ protected:
     std::vector<double> firstSplitFraction_, firstSplitX_;
     std::unique_ptr<FlashFluid> keptSplit_;
     std::unique_ptr<FlashFluid> keptBackup_;
+    std::unique_ptr<FlashFluid> keptUnlumped_;
     std::unique_ptr<FlashFluid> keptReplaced_;
     // SolveReplacedSet's converged set and the further liquid found beside it.
     std::unique_ptr<FlashFluid> keptSolvedReplaced_;

@@ -550,6 +550,26 @@ INSTANTIATE_TEST_SUITE_P(PureLiquidStepNearThePlane, UnseededLightLiquid, testin
                          ReturnCaseName);
 INSTANTIATE_TEST_SUITE_P(PureLiquidStepNearThePlane, EnergyFlashReturn, testing::ValuesIn(kMethaneNitrogenLiquid),
                          ReturnCaseName);
+// A nitrogen-octane liquid, a hexane-rich liquid and an H2S liquid at 78 MPa:
+// the iteration first converged the nitrogen-octane phase in the vapour slot
+// on a root the liquid model does not share, the flash lumped it into the
+// hexane liquid and answered that liquid beside the H2S one, G/RT 0.1281888,
+// 0.029 above the three phases (0.0988490) with the nitrogen-octane phase on
+// the liquid label; the PS flash at the two phases' S met it 3.1 K warmer on
+// the three. The bound lies between the two.
+const ReturnCase kNitrogenOctaneBesideHexane[] = {
+    {"NitrogenOctaneLiquidBesideHexaneAndSourLiquids",
+     "TRAPP",
+     {"Hydrogen Sulfide", "Nitrogen", "n-Hexane", "n-Octane"},
+     {0.191544, 0.313588, 0.251456, 0.243412},
+     153.1617872,
+     78402.7,
+     0.11},
+};
+INSTANTIATE_TEST_SUITE_P(LumpedVapourOnItsOwnRoot, UnseededLightLiquid,
+                         testing::ValuesIn(kNitrogenOctaneBesideHexane), ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(LumpedVapourOnItsOwnRoot, EnergyFlashReturn,
+                         testing::ValuesIn(kNitrogenOctaneBesideHexane), ReturnCaseName);
 
 // The Newton PH flash met H at 140.126 K on a propane-rich vapour beside a
 // CO2 and H2S liquid, at equal ln f but 0.049 RT above the one liquid the PT

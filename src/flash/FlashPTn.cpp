@@ -113,6 +113,7 @@ FlashPTn::FlashPTn(const FlashCreationContext* context, const std::string& name)
     selector_.assign(np, 0);
     accelerationCount_.assign(np, 0);
     plainSteps_.assign(np, 0);
+    rootedReference_.assign(np, -1);
     fraction_.assign(np, 0.0);
     startFraction_.assign(np, 0.0);
     endFraction_.assign(np, 0.0);
@@ -190,6 +191,29 @@ void FlashPTn::HalveLnKTowardReference(int j)
     accelerationCount_[t] = 0;
     lambda_[t] = 1.0;
     if (debug_) Logger::Write(tov::CFormat("    No root: ln K of phase %d halved", j), logger_, kLogDebug);
+}
+
+void FlashPTn::KeepRootedLnK(int j, int reference)
+{
+    const size_t t = static_cast<size_t>(j);
+    rootedLnK_.resize(static_cast<size_t>(np_ * n_));
+    std::copy(lnK_[t], lnK_[t] + n_, rootedLnK_.begin() + static_cast<std::ptrdiff_t>(j * n_));
+    rootedReference_[t] = reference;
+}
+
+void FlashPTn::BacktrackLnKToRooted(int j)
+{
+    const size_t t = static_cast<size_t>(j);
+    double* lnK = lnK_[t];
+    double* K = k_[t];
+    const double* rooted = rootedLnK_.data() + static_cast<std::ptrdiff_t>(j * n_);
+    for (int i = 0; i < n_; ++i) {
+        lnK[i] = 0.5 * (lnK[i] + rooted[i]);
+        K[i] = ClampedExp(lnK[i]);
+    }
+    accelerationCount_[t] = 0;
+    lambda_[t] = 1.0;
+    if (debug_) Logger::Write(tov::CFormat("    No root: ln K of phase %d back halfway to its rooted K", j), logger_, kLogDebug);
 }
 
 void FlashPTn::UpdateK(int j, double delta, const double* e)
@@ -570,6 +594,8 @@ int FlashPTn::FlashNPhase()
     const double* present = PresenceComposition();
     const bool liquidOfItsOwn = !pkgAccess_->LnFugCoefIsPrimary();
     int retreats = 0;
+    int rootlessBacktracks = 0;
+    rootlessHalvingsSpent_ = false;
     int emptyRising = 0;
     stoppedBesideEmptyPhase_ = false;
     int emptyCopies = 0;
@@ -693,6 +719,19 @@ int FlashPTn::FlashNPhase()
                 ++retreats;
                 HalveLnKTowardReference(j);
                 continue;
+            }
+            if (retreats >= kRootlessKHalvings) rootlessHalvingsSpent_ = true;
+            // In the rerun for it, once the halvings are spent, a rootless
+            // step goes back halfway to the last rooted K against the same
+            // reference (see FlashNPhaseReferenceHeld).
+            if (rootedBacktrack_ && retreats >= kRootlessKHalvings) {
+                if (errorSum_[t] > kRootlessErrorSum && rootedReference_[t] == I &&
+                    rootlessBacktracks < kRootlessKHalvings) {
+                    ++rootlessBacktracks;
+                    BacktrackLnKToRooted(j);
+                    continue;
+                }
+                if (errorSum_[t] <= kRootlessErrorSum) KeepRootedLnK(j, I);
             }
             // The phases' K act on one another through the split: where the
             // dominant-eigenvalue estimate of a phase failed once (a negative
@@ -850,6 +889,7 @@ int FlashPTn::FlashNPhaseReferenceHeld()
     Keep(keptIterate_, *fluid_);
     endFraction_ = fraction_;
     const int dropped = dropped_;
+    const bool halvingsSpent = rootlessHalvingsSpent_;
     const std::vector<double> firstFraction = firstSplitFraction_, firstX = firstSplitX_;
     int code = kFlashIterationLimit;
     holdReference_ = true;
@@ -883,6 +923,25 @@ int FlashPTn::FlashNPhaseReferenceHeld()
     if (!solved && !firstFraction.empty()) {
         solved = SolveSplitByNewton(firstFraction, firstX);
         if (solved) code = kFlashOk;
+    }
+    // Where the reference itself has no root, the halvings of the other
+    // phases' ln K land on a rooted split whose full step lands back where
+    // there is none: BWRS H2S-N2-methanol-sulfur at 427.3 K and 1127 kPa has
+    // no liquid root above about 0.75 sulfur, the equilibrium liquid holds
+    // 0.711, and as listed every run went between a 0.17 vapour (error 177)
+    // and a rootless 0.77 sulfur liquid to the limit (0 reversed, by chance
+    // off that cycle, G/RT -21.661). Stepping back halfway to the last rooted
+    // K instead, the run converges the 0.362 vapour in 125 steps, its liquid
+    // in the second slot (the stability test and the arrangement judge it as
+    // they judge a first run's). Only here, so that a run it does not mend
+    // leaves the first run's end as before.
+    if (!solved && halvingsSpent) {
+        rootedBacktrack_ = true;
+        std::fill(rootedReference_.begin(), rootedReference_.end(), -1);
+        solved = RerunFromStart("rootless steps taken back toward the last rooted K", code);
+        rootedBacktrack_ = false;
+        solved = solved || (code == kFlashOk && dropped_ < 0 && PresentPhasesLnFGap() < Settings().secondTolerance &&
+                            !TwoPresentPhasesAlike());
     }
     if (solved) return code;
     fluid_->CopyFrom(*keptIterate_);

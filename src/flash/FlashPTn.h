@@ -163,6 +163,9 @@ protected:
     const double* PresenceComposition() const;
     // Moves phase j's ln K halfway to the reference (0); rare.
     [[gnu::cold]] [[gnu::noinline]] void HalveLnKTowardReference(int j);
+    // The rootless-split retreats once the halvings toward the reference are spent.
+    [[gnu::cold]] [[gnu::noinline]] void KeepRootedLnK(int j, int reference);
+    [[gnu::cold]] [[gnu::noinline]] void BacktrackLnKToRooted(int j);
     void UpdateK(int j, double delta, const double* e);
     // After the iteration limit or a lump, with exactly two phases left:
     // solves their split by Newton's method, puts a liquid into the first
@@ -187,6 +190,14 @@ protected:
     std::vector<int> selector_, accelerationCount_;
     // 1 for a phase whose K go on by plain substitution for the rest of the iteration.
     std::vector<int> plainSteps_;
+    // A phase's last ln K whose split had a root, and the reference it was
+    // against (-1: none); kept only in that rerun, once the halvings are spent.
+    std::vector<double> rootedLnK_;
+    std::vector<int> rootedReference_;
+    // A run spent its rootless halvings; the rerun that steps back to the
+    // last rooted K instead is on.
+    bool rootlessHalvingsSpent_ = false;
+    bool rootedBacktrack_ = false;
     std::vector<double> fraction_, lambda_, errorSum_, step_;
     const double* feed_ = nullptr;
     int dropped_ = -1;

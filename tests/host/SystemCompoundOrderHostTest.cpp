@@ -598,7 +598,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen", "Toluene", "Ethylene Glycol", "Diethanolamine"},
                   {0.57206241695041138, 0.28421766715015795, 0.080628615607392831, 0.06309130029203773},
                   158.55125512711439,
-                  92362.122418138213}),
+                  92362.122418138213},
+        // The model has no root for a liquid above about 0.75 sulfur and the
+        // equilibrium liquid holds 0.711. As listed the K steps went between
+        // a rooted 0.17 vapour split and a rootless 0.77 sulfur liquid, the
+        // halvings toward that reference landing back on the same split, to
+        // the limit (-1; 0 reversed, G/RT -21.661, a 0.362 vapour).
+        OrderCase{"SulfurLiquidBesideTheEdgeOfItsRoot",
+                  "BWRS",
+                  {"Hydrogen Sulfide", "Nitrogen", "Methanol", "Sulfur"},
+                  {0.094651006824540043, 0.35522822928677672, 0.096576900638481109, 0.45354386325020213},
+                  427.25895493266972,
+                  1127.1384357387692}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

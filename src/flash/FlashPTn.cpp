@@ -1226,6 +1226,16 @@ void FlashPTn::Keep(std::unique_ptr<FlashFluid>& kept, const FlashFluid& fluid) 
     kept->CopyFrom(fluid);
 }
 
+void FlashPTn::TradeWithVapourSlot(FlashFluid& fluid, int slot)
+{
+    Bookkeeper().ExchangeSlots(fluid, FlashFluid::kVapour, slot);
+    fluid.Phase(FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeVapour);
+    fluid.Phase(slot)->SetPhaseType(FlashPhase::kTypeLiquid);
+    fluid.Phase(FlashFluid::kVapour)->ResetCachedValues(CachedPropValue::kNotComputed);
+    fluid.Phase(slot)->ResetCachedValues(CachedPropValue::kNotComputed);
+    AdoptFluidPhases();
+}
+
 void FlashPTn::AdoptFluidPhases()
 {
     const FlashFluid& fluid = *fluid_;
@@ -1528,12 +1538,7 @@ bool FlashPTn::SolveUnlumpedWithVapourTraded()
     for (int s = FlashFluid::kFirstLiquid; s <= last; ++s) {
         if (!(keptUnlumped_->Phase(s)->Fraction() > 0.0)) continue;
         fluid.CopyFrom(*keptUnlumped_);
-        Bookkeeper().ExchangeSlots(fluid, FlashFluid::kVapour, s);
-        fluid.Phase(FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeVapour);
-        fluid.Phase(s)->SetPhaseType(FlashPhase::kTypeLiquid);
-        fluid.Phase(FlashFluid::kVapour)->ResetCachedValues(CachedPropValue::kNotComputed);
-        fluid.Phase(s)->ResetCachedValues(CachedPropValue::kNotComputed);
-        AdoptFluidPhases();
+        TradeWithVapourSlot(fluid, s);
         if (debug_) Logger::Write(tov::CFormat("The liquid of slot %d takes the lumped vapour's label", s), logger_, kLogDebug);
         if (FlashNPhase() != kFlashOk) continue;
         LumpEqualPhases();
@@ -1569,12 +1574,7 @@ bool FlashPTn::VapourSlotKeepsGibbs()
     for (int s = FlashFluid::kFirstLiquid; s <= last; ++s) {
         FlashPhase& liquid = *fluid.Phase(s);
         if (!(liquid.Fraction() > 0.0) || !Bookkeeper().VapourModelKeepsGibbs(liquid)) continue;
-        Bookkeeper().ExchangeSlots(fluid, FlashFluid::kVapour, s);
-        fluid.Phase(FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeVapour);
-        fluid.Phase(s)->SetPhaseType(FlashPhase::kTypeLiquid);
-        fluid.Phase(FlashFluid::kVapour)->ResetCachedValues(CachedPropValue::kNotComputed);
-        fluid.Phase(s)->ResetCachedValues(CachedPropValue::kNotComputed);
-        AdoptFluidPhases();
+        TradeWithVapourSlot(fluid, s);
         if (debug_) Logger::Write(tov::CFormat("The liquid of slot %d takes the vapour slot", s), logger_, kLogDebug);
         return true;
     }

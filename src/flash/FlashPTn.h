@@ -115,6 +115,9 @@ protected:
     // then the iteration and the lumping of equal phases; false where the
     // iteration does not converge.
     bool IterateWithTrialInSlot(const FlashPhase& trial, int slot, const char* note);
+    // The phase of the slot and the vapour slot's trade places and labels,
+    // their kept values dropped, and the iteration takes the fluid's phases.
+    void TradeWithVapourSlot(FlashFluid& fluid, int slot);
     // The set (every slot holding a phase) with the trial in the place of
     // each present liquid in turn, solved by this flash's iteration; true
     // where one converges, its result holds and it passes the stability

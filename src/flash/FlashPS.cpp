@@ -198,6 +198,7 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
     if (before == kNotSetValue) return PTVerdict::kNone;
     const bool planeKept = KeepResultPlane();
     const bool gasAsLiquid = GasInLiquidSlot();
+    const bool vapourLowerAsLiquid = VapourLowerAsLiquid();
     const int slots = fluid.PhaseCount();
     while (static_cast<int>(kept_.size()) < slots) kept_.push_back(std::make_unique<FlashPhase>());
     for (int slot = 0; slot < slots; ++slot)
@@ -234,6 +235,14 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
     // and whose arrangement makes a gas the vapour. The PT helper's vapour
     // there is the start that makes the PS answer the PT's state.
     if (gasAsLiquid && ptCode == kFlashOk && ptVapour > 0.0) return PTVerdict::kGasAsLiquid;
+    // The other way round: a gas converged on the vapour root where its
+    // liquid root is lower, beside a PT flash there that holds it as a
+    // liquid, lower by any amount. Kalina H2-H2S-methanol-water-benzene-DEA
+    // at 82.2 MPa: the hydrogen gas 8.3e-5 RT lower as a liquid, the split
+    // 4.5e-6 RT above the PT flash's and 0.04 kJ/(kmol K) off its S, so the
+    // PS flash ended 0.11 K below the PT temperature of its S.
+    if (vapourLowerAsLiquid && ptCode == kFlashOk && !(ptVapour > 0.0) && after < before)
+        return PTVerdict::kLowerGibbs;
     if (ptCode == kFlashUnstableAtPhaseLimit) {
         // The helper's split lower still: a start the restart can reach.
         // The same split (or a higher one, whose instability says nothing
@@ -269,6 +278,15 @@ bool FlashPS::GasInLiquidSlot()
     if (lighter <= 0) return false;
     FlashPhase& gas = *fluid.Phase(lighter + FlashFluid::kVapour);
     return keeper.HasVapourRoot(gas) && !keeper.VapourModelKeepsGibbs(gas);
+}
+
+bool FlashPS::VapourLowerAsLiquid()
+{
+    FlashPhase* vapour = fluid_->Phase(FlashFluid::kVapour);
+    if (vapour == nullptr || !(vapour->Fraction() > 0.0)) return false;
+    double asVapour = 0.0, asLiquid = 0.0;
+    return Bookkeeper().GibbsOfBothRoots(*vapour, asVapour, asLiquid) &&
+           asLiquid < asVapour - PhaseBookkeeper::kRelabelGibbsTolerance;
 }
 
 void FlashPS::JoinAddedPhase()

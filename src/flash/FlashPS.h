@@ -85,6 +85,9 @@ private:
     // lighter of two phases that the arrangement would make the vapour but for
     // the liquid model's ln phi differing from the vapour model's.
     bool GasInLiquidSlot();
+    // The result's vapour lies lower as a liquid, by more than the relabel
+    // tolerance: a gas off the lower of its roots.
+    bool VapourLowerAsLiquid();
     // Sum over the present fluid phases of beta x (ln x + ln phi), per RT;
     // kNotSetValue where a phase has no ln phi or a solid is present.
     double FluidGibbs();

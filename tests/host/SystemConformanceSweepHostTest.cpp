@@ -1182,6 +1182,13 @@ const KnownException kKnownExceptions[] = {
      "region-2 equation's, so no difference of H matches Cp there (water alone at 4.198 kPa and 302.952 K: Cp "
      "34.55 against dH/dT 37.80)",
      433, "polar-gas", "302.952 K"},
+    {"IdealLiquid/Ideal/HC", "PS at the PT result's S: another temperature of the same S",
+     "far above every compound's Tc (H2S 373 K, CO 133 K, water 647 K; 944 K, 2.5 MPa) the ideal liquid's H and S "
+     "are the ideal gas's, its vaporisation terms 0 there (CO as a liquid at 945 K reads H 28,759.7 kJ/kmol and S "
+     "187.566 kJ/(kmol K), as the vapour does), while its K-values come from vapour pressures far past their "
+     "range: a 56 % H2S, 44 % CO liquid forms on heating at 944.2 K (1.9 % of the feed at 944.5 K, 12 % at 946 K) "
+     "and the equilibrium S falls from 213.933 at 944 K to 213.844 at 946 K while H rises with Cp 40",
+     7621, "polar-gas", "979.534 K"},
     {"IdealLiquid/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
      "a light gas in the liquid keeps its vapour H and S, Henry's law giving only its ln f: carbon monoxide as a "
      "liquid at 3.92 MPa and 158.5 K reads H 4,860.9 kJ/kmol and S 130.34 kJ/(kmol K), as the vapour does; as CO "

@@ -1339,6 +1339,21 @@ TEST_P(GasInALiquidSlot, PsFlashAnswersThePtStateAtItsTemperature)
 INSTANTIATE_TEST_SUITE_P(LiquidModelBelowVapourModel, GasInALiquidSlot, testing::ValuesIn(kGasAsLiquid),
                          ReturnCaseName);
 
+// The PT flash's hydrogen gas, in a liquid slot on the liquid root, lies
+// 8.3e-5 RT lower there than on the vapour root; the PS flash converged it
+// as the vapour, 4.5e-6 RT above the PT split, and met S 0.11 K below the
+// PT temperature.
+const ReturnCase kGasAsVapour[] = {
+    {"HydrogenOverAmineAromaticLiquid",
+     "Kalina",
+     {"Hydrogen", "Hydrogen Sulfide", "Methanol", "Water", "Benzene", "Diethanolamine"},
+     {0.171085, 0.0962789, 0.142015, 0.0849053, 0.27065, 0.235066},
+     397.501,
+     82160.3},
+};
+INSTANTIATE_TEST_SUITE_P(VapourModelAboveLiquidModel, GasInALiquidSlot, testing::ValuesIn(kGasAsVapour),
+                         ReturnCaseName);
+
 
 // A 0.4 % propane-methane phase, liquid-like in the vapour slot, beside an
 // eicosane liquid and an H2S liquid at 68 MPa lumps into the eicosane
@@ -1377,6 +1392,21 @@ TEST_P(LumpedLiquidLikeVapour, PsFlashAnswersThePtStateAtItsTemperature)
 }
 
 INSTANTIATE_TEST_SUITE_P(NearlyAbsentCompound, LumpedLiquidLikeVapour, testing::ValuesIn(kLumpedLiquidLikeVapour),
+                         ReturnCaseName);
+
+// The gas the backup flash converged on the vapour root, moved to a liquid
+// slot by its last arrangement, where the liquid model's root lies 6.5e-4 RT
+// lower: left there, ln f up to 1.8e-3 apart, and the PS flash at the PT S
+// came back 5.5 mK off.
+const ReturnCase kBackupGasInALiquidSlot[] = {
+    {"GasBesideGlycolLiquid",
+     "APRNGL",
+     {"Nitrogen", "Water", "Methanol", "Triethylene Glycol", "Sulfur Dioxide"},
+     {0.275843, 0.23578, 0.22876, 0.132627, 0.126989},
+     394.567,
+     213.85},
+};
+INSTANTIATE_TEST_SUITE_P(BackupGasInALiquidSlot, LumpedLiquidLikeVapour, testing::ValuesIn(kBackupGasInALiquidSlot),
                          ReturnCaseName);
 
 }  // namespace

@@ -1142,6 +1142,14 @@ const KnownException kKnownExceptions[] = {
      "99.97 % CO liquid form on heating (4 % of the feed at 450 K); its H and S are the package's Peng-Robinson "
      "root's, not its ln f's, so the equilibrium S falls from 201.45 at 442.5 K to 200.86 at 455 K",
      271, "polar-gas", "448.835 K"},
+    {"Steam95", "PH at the PT result's H: another temperature of the same H",
+     "far above their Tc (Tr 2.4-2.7 at 318-336 K, 175 kPa) the Grayson-Streed liquid ln phi of nitrogen and carbon "
+     "monoxide falls by 0.042 per K (nitrogen's 0.615 at 326 K, 0.364 at 332 K), so they dissolve on heating into "
+     "the methanol-glycol liquid of 0.3 % water (nitrogen 0.349 to 0.416 of it) and the vapour goes (0.169 of the "
+     "feed to none), its methanol and water condensing; the dissolved gases keep their Peng-Robinson H, the "
+     "vapour's, not the 36-39 MJ/kmol above it that their ln phi imply, so the equilibrium H falls from -8,967.8 "
+     "at 326 K to -9,436.5 kJ/kmol at 332 K and meets the 335.989 K result's again at 322.09 K",
+     7789, "polar-gas", "335.989 K"},
     {"ChaoSeader", "PS at the PT result's S: another temperature of the same S",
      "far above its Tc (Tr 1.64-1.71 at 880-920 K, 499 kPa) the Chao-Seader liquid ln phi of 1-propanol lets a pure "
      "propanol liquid form on heating (0.5 % of the feed at 880 K, 14 % at 920 K); its H and S are not those of its "

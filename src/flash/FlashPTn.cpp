@@ -389,11 +389,12 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                     if (phaseLost && (code == kFlashUnstableAtPhaseLimit || code == kFlashIterationLimit))
                         code = PutBackSplit();
                     // The backup's last arrangement may move a gas it
-                    // converged on the vapour root to a liquid slot, where
-                    // the liquid model's root is another: APRNGL N2-water-
-                    // methanol-TEG-SO2 at 394.6 K and 214 kPa, whose gas is
-                    // 6.5e-4 RT lower on it, was left with ln f up to 1.8e-3 apart.
-                    if (code == kFlashOk) {
+                    // converged on the vapour root to an empty liquid slot,
+                    // where the liquid model's root is another: APRNGL N2-
+                    // water-methanol-TEG-SO2 at 394.6 K and 214 kPa, whose
+                    // gas is 6.5e-4 RT lower on it, was left with ln f up to
+                    // 1.8e-3 apart. The two liquids it leaves are polished.
+                    if (code == kFlashOk && !(fluid.Phase(FlashFluid::kVapour)->Fraction() > 0.0)) {
                         BindPhaseTables();
                         PolishTwoPhases();
                     }

@@ -1283,12 +1283,6 @@ const KnownException kKnownExceptions[] = {
      "phase falls back to Peng-Robinson below it, on another H and S basis: the water-rich liquid's S is 72.32 at "
      "262.5 K and 60.97 at 265 K (2.8 MPa), so the equilibrium S falls by 7.1 on heating through 263.16 K",
      947, "polar-gas", "271.418 K"},
-    {"Kalina", "PS at the PT result's S: another temperature, not the PT result there",
-     "the package's vapour and liquid are two models whose G for a near-pure CO gas at 8.9 kPa and 153.7 K agree "
-     "within 1e-5 RT (ln f of CO 2.18408 as a vapour, 2.18404 as a liquid) while their S differ by 0.05 kJ/(kmol "
-     "K): the PT flash carries the gas in a liquid slot on the lower G, the PS flash from its start keeps it a "
-     "vapour and meets S 0.087 K above the PT result",
-     5437, "polar-gas", "153.618 K"},
     {"Urea6", "PH at the PT result's H: another temperature of the same H",
      "a light gas in the liquid takes its Peng-Robinson H, not the H of the liquid model's ln phi: nitrogen as a "
      "liquid at 56 MPa and 143 K reads 838 kJ/kmol where its ln phi implies -7,898, so as the two liquids give up "
@@ -1342,6 +1336,12 @@ const KnownException kKnownExceptions[] = {
 // Faults the sweep found at other seeds and that are mended: the CI sweep
 // runs each one's set and state at its seed too, and finds nothing there.
 const KnownException kMendedAtTheirSeeds[] = {
+    {"Kalina", "PS at the PT result's S: another temperature, not the PT result there",
+     "the package's vapour and liquid are two models whose G for a near-pure CO gas at 8.9 kPa and 153.7 K agree "
+     "within 1e-5 RT (ln f of CO 2.18408 as a vapour, 2.18404 as a liquid) while their S differ by 0.05 kJ/(kmol "
+     "K): the PT flash carries the gas in a liquid slot on the lower G, the PS flash from its start kept it a "
+     "vapour and met S 0.087 K above the PT result; a vapour lower as a liquid now restarts from the PT flash",
+     5437, "polar-gas", "153.618 K"},
     {"vanLaar/Ideal/HC", "PS at the PT result's S: another temperature, not the PT result there",
      "a stability trial that wandered to its limit 0.23 below the plane of a methanol-MDEA liquid whose ln f is "
      "0.037 off its G's derivative was taken for no instability (123.3 K, 5.3 kPa): the PT flash answered 0 with "

@@ -1714,11 +1714,29 @@ bool FlashPTn::PolishTwoPhases()
         return false;
     const double total = fraction_[static_cast<size_t>(a)] + fraction_[static_cast<size_t>(b)];
     double beta = fraction_[static_cast<size_t>(a)] / total;
-    const TwoPhaseNewtonPhase pa{a == 0 ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid,
-                                 selector_[static_cast<size_t>(a)], composition_[static_cast<size_t>(a)]};
+    TwoPhaseNewtonPhase pa{a == 0 ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid,
+                           selector_[static_cast<size_t>(a)], composition_[static_cast<size_t>(a)]};
     const TwoPhaseNewtonPhase pb{FlashPhase::kTypeLiquid, selector_[static_cast<size_t>(b)],
                                  composition_[static_cast<size_t>(b)]};
-    if (!newton_.Solve(*pkgAccess_, P_, T_, feed_, CompositionTolerance(), beta, pa, pb)) {
+    bool solved = newton_.Solve(*pkgAccess_, P_, T_, feed_, CompositionTolerance(), beta, pa, pb);
+    // A liquid the vapour model has no root for, left in the vapour slot
+    // beside an empty liquid slot, is polished as the liquid it is and takes
+    // that slot: LK H2S-butanol-propanol-TEG at 131.1 K and 190 kPa,
+    // reversed, started its second liquid TEG-rich, which fell back onto the
+    // alcohol liquid while the H2S liquid (0.90 H2S there) stood rootless in
+    // the vapour slot to the limit in every run (-1); as listed the H2S
+    // liquid converged in a liquid slot (0.987 H2S, G/RT -56.033).
+    int liquidSlot = -1;
+    if (!solved && a == 0) {
+        for (int j = 1; j < m_ && liquidSlot < 0; ++j)
+            if (j != b && !(fraction_[static_cast<size_t>(j)] > 0.0)) liquidSlot = j;
+        if (liquidSlot > 0 && !Bookkeeper().HasVapourRoot(*fluid_->Phase(FlashFluid::kVapour))) {
+            pa.phaseType = FlashPhase::kTypeLiquid;
+            solved = newton_.Solve(*pkgAccess_, P_, T_, feed_, CompositionTolerance(), beta, pa, pb);
+        }
+        if (!solved) liquidSlot = -1;
+    }
+    if (!solved) {
         if (debug_) Logger::Write("Newton polish of the two-phase split failed", logger_, kLogDebug);
         return false;
     }
@@ -1729,6 +1747,20 @@ bool FlashPTn::PolishTwoPhases()
     fraction_[static_cast<size_t>(a)] = beta;
     fraction_[static_cast<size_t>(b)] = 1.0 - beta;
     FlashFluid& fluid = *fluid_;
+    if (liquidSlot > 0) {
+        if (debug_) Logger::Write(tov::CFormat("Rootless vapour polished as liquid %d", liquidSlot), logger_, kLogDebug);
+        FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+        FlashPhase* liquid = fluid.Phase(liquidSlot + FlashFluid::kVapour);
+        vapour->Swap(*liquid);
+        vapour->SetPhaseType(FlashPhase::kTypeVapour);
+        liquid->SetPhaseType(FlashPhase::kTypeLiquid);
+        vapour->ResetCachedValues(CachedPropValue::kNotComputed);
+        liquid->ResetCachedValues(CachedPropValue::kNotComputed);
+        std::swap(fraction_[0], fraction_[static_cast<size_t>(liquidSlot)]);
+        std::swap(selector_[0], selector_[static_cast<size_t>(liquidSlot)]);
+        BindPhaseTables();
+        a = liquidSlot;
+    }
     // The liquid of a vapour-liquid pair goes to the first liquid slot.
     if (a == 0 && b > 1) {
         fluid.Phase(b + FlashFluid::kVapour)->Swap(*fluid.Phase(FlashFluid::kFirstLiquid));

@@ -621,7 +621,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.15087978738919916, 0.33266387593648389, 0.15285882327939043, 0.23247347369036928,
                    0.13112403970455727},
                   150.1933858745883,
-                  3390.2830955169188}),
+                  3390.2830955169188},
+        // Two liquids the vapour model has roots for on one side only: an
+        // H2S liquid beside an alcohol-TEG liquid. Reversed, the second
+        // liquid started TEG-rich and fell back onto the alcohol liquid while
+        // the H2S liquid, rootless in the vapour slot, ran every run to the
+        // limit (-1; 0 as listed, G/RT -56.033, 0.987 H2S).
+        OrderCase{"HydrogenSulfideLiquidRootlessInTheVapourSlot",
+                  "LK",
+                  {"Hydrogen Sulfide", "1-Butanol", "1-Propanol", "Triethylene Glycol"},
+                  {0.16718364476565092, 0.064744877567828887, 0.439337625729875, 0.32873385193664512},
+                  131.06926334815921,
+                  189.75037245158163}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

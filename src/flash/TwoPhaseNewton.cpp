@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "foundation/Constants.h"
 #include "properties/framework/FlashPkgAccess.h"
@@ -19,7 +20,7 @@ constexpr double kDistinct = 1e-5;
 // What a trace is, as a share of its compound, and the ln f excess beyond
 // which one Newton step cannot bring it down.
 constexpr double kTraceShare = 1e-8;
-const double kTenfold = std::log(10.0);
+constexpr double kTenfold = std::numbers::ln10;
 
 }  // namespace
 

@@ -42,13 +42,13 @@ private:
     // mole-number derivatives; false without derivatives from the package.
     bool Evaluate(FlashPkgAccess& access, double P, double T, const TwoPhaseNewtonPhase& phase, const double* m,
                   double M, double* x, double* lnPhi, double** dlnPhi);
-    // The Gibbs energy and the largest |gradient| entry at the mole numbers
-    // v_ (phase a) and l_ (phase b).
     // A trace far above its ln f on the other side (by more than tenfold)
     // takes its substitution amount: the step bound lets a mole number
     // shrink at most tenfold a step, which holds the whole split to that
     // pace. True where one moved.
     bool SettleFarTraces(const double* z);
+    // The Gibbs energy and the largest |gradient| entry at the mole numbers
+    // v_ (phase a) and l_ (phase b); false where a side has no root.
     bool Gradient(FlashPkgAccess& access, double P, double T, const TwoPhaseNewtonPhase& a,
                   const TwoPhaseNewtonPhase& b, double& gibbs, double& largest);
 

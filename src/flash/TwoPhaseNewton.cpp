@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/Constants.h"
 #include "properties/framework/FlashPkgAccess.h"
 
 namespace {
@@ -93,8 +92,6 @@ bool TwoPhaseNewton::Gradient(FlashPkgAccess& access, double P, double T, const 
             g_[s] = 0.0;
             continue;
         }
-        // A side off its root reads the marker: no gradient there.
-        if (!IsUsableValue(lnPhiA_[s]) || !IsUsableValue(lnPhiB_[s])) return false;
         const double muA = std::log(ya_[s]) + lnPhiA_[s];
         const double muB = std::log(xb_[s]) + lnPhiB_[s];
         g_[s] = muA - muB;
@@ -184,8 +181,7 @@ bool TwoPhaseNewton::Solve(FlashPkgAccess& access, double P, double T, const dou
                     v_[s] = z[i] - l_[s];
                 }
             }
-            // A step onto a side without its root is halved.
-            if (!Gradient(access, P, T, a, b, G, largest)) continue;
+            if (!Gradient(access, P, T, a, b, G, largest)) return false;
             accepted = G <= oldG + 1e-12 * std::fabs(oldG) || largest < oldLargest;
         }
         if (!accepted) return false;

@@ -48,7 +48,7 @@ private:
     // pace. True where one moved.
     bool SettleFarTraces(const double* z);
     // The Gibbs energy and the largest |gradient| entry at the mole numbers
-    // v_ (phase a) and l_ (phase b); false where a side has no root.
+    // v_ (phase a) and l_ (phase b).
     bool Gradient(FlashPkgAccess& access, double P, double T, const TwoPhaseNewtonPhase& a,
                   const TwoPhaseNewtonPhase& b, double& gibbs, double& largest);
 

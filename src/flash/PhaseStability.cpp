@@ -1827,6 +1827,34 @@ bool PhaseStability::RunLiquidsAsVapour(Variant variant, int& status)
     return false;
 }
 
+bool PhaseStability::RunPureVapours(Variant variant, int& status)
+{
+    // A vapour model may take another branch at a nearly pure gas than at
+    // the 0.99 trial and the Wilson trial: a speciating package's dense
+    // vapour below its mechanical critical volume reads ln phi at the
+    // mixture's critical point, which a hydrogen vapour holding 1e-3 of
+    // alkanes has not (their pairs' a(T) turns negative in the cold) and one
+    // holding 1e-4 has. Pure hydrogen there (ln phi -0.442, that of its own
+    // critical point) lies 0.084 RT below the plane of a lone hydrogen-alkane
+    // liquid at 60 MPa and 262.6 K, where both trials end above it on the
+    // other branch (ln phi 0.39). Only against a lone liquid, whose other
+    // trials are spent: one evaluation per compound the flags skip.
+    if (referenceType_ != kLiquid || eqmPresent_ > 1) return false;
+    const FlashPhase* vapour = fluid_->PresentPhase(FlashFluid::kVapour);
+    if (vapour != nullptr && vapour->Fraction() > 0.0) return false;
+    for (int u = 0; u < n_; ++u) {
+        if (!Present(u) || splitFlags_[u] == 1) continue;
+        SetPureTrial(u);
+        const double distance = SeedDistance(kVapour, trial_->CompositionData(), nullptr, nullptr, 0.0, lnW_.data());
+        if (Debug()) LogDebug(tov::CFormat("Init from the pure vapour of compound %d, distance/RT = %g", u, distance));
+        if (!(distance < -kResultUndercutTolerance)) continue;
+        SetPureTrial(u);
+        SetTrialType(kVapour);
+        if (RunGuess(variant, -1, 2, status)) return true;
+    }
+    return false;
+}
+
 const NearPureTrials* PhaseStability::TrialsOf(const double* z, int n, double P, double T, int selector) const
 {
     return trials_.Of(z, n, P, T, selector) ? &trials_ : nullptr;
@@ -1924,6 +1952,8 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
             status = kStatusUnstable;
         if (status != kStatusUnstable && variant == Variant::kFull && !reacting &&
             RunNearPureTrials(variant, status))
+            status = kStatusUnstable;
+        if (status != kStatusUnstable && variant == Variant::kFull && !reacting && RunPureVapours(variant, status))
             status = kStatusUnstable;
     }
     KeepCoverage(variant, prepared, status);

@@ -231,6 +231,9 @@ protected:
     // composition as a vapour trial, where it or its first step lies below
     // the plane.
     bool RunLiquidsAsVapour(Variant variant, int& status);
+    // The pure vapour of each compound the start-split flags skip, against
+    // a lone liquid, where it lies below the plane.
+    bool RunPureVapours(Variant variant, int& status);
     // The trial y (its ln y in lnW_) as the type: its distance, or where that
     // lies not below the plane and is its own, its first substitution step's,
     // which then replaces it.

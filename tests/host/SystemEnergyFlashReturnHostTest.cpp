@@ -1409,4 +1409,36 @@ const ReturnCase kBackupGasInALiquidSlot[] = {
 INSTANTIATE_TEST_SUITE_P(BackupGasInALiquidSlot, LumpedLiquidLikeVapour, testing::ValuesIn(kBackupGasInALiquidSlot),
                          ReturnCaseName);
 
+// A lone hydrogen-alkane liquid at 60 MPa, where the dense vapour below its
+// mechanical critical volume reads ln phi at the mixture's critical point:
+// pure hydrogen's (33.2 K) is -0.442, 0.084 below the liquid's hydrogen ln f
+// less ln P, while a vapour holding 1e-3 of the alkanes has no critical point
+// and reads 0.39 at its own state. The Wilson trial ended on that branch at
+// 0.83 % ethane, above the plane; the PT flash answered the liquid at G/RT
+// 3.240696, 1.9e-3 above the split with a 4.3 % hydrogen vapour, and the PS
+// flash at its S came back 1.0 K off on that split.
+const ReturnCase kGasOnItsCriticalPointBranch[] = {
+    {"HydrogenBesideEthaneAndAlkanes",
+     "NH3FlueGasTreating",
+     {"Hydrogen", "Ethane", "n-Eicosane", "n-Octane"},
+     {0.346798, 0.187652, 0.281308, 0.184242},
+     261.5727609,
+     59997.2,
+     3.2395},
+};
+using GasOnItsCriticalPointBranch = EnergyFlashReturn;
+
+TEST_P(GasOnItsCriticalPointBranch, PtFlashSplitsTheGasOff)
+{
+    std::array<double, 3> pt{};
+    ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
+    EXPECT_GT(pt[0], 0.0);
+    EXPECT_GT(pt[1], 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DenseVapour, GasOnItsCriticalPointBranch, testing::ValuesIn(kGasOnItsCriticalPointBranch),
+                         ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(DenseVapour, EnergyFlashReturn, testing::ValuesIn(kGasOnItsCriticalPointBranch),
+                         ReturnCaseName);
+
 }  // namespace

@@ -609,7 +609,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen Sulfide", "Nitrogen", "Methanol", "Sulfur"},
                   {0.094651006824540043, 0.35522822928677672, 0.096576900638481109, 0.45354386325020213},
                   427.25895493266972,
-                  1127.1384357387692}),
+                  1127.1384357387692},
+        // As listed, the toluene guess found a toluene-rich trial below the
+        // plane of a CO2 vapour and a toluene-EG liquid, and every set from
+        // it fell back onto that split (-2 at sum z ln f -16.389); reversed,
+        // the EG guess comes first and forms the EG liquid beside the vapour
+        // and a toluene-rich liquid (-16.477).
+        OrderCase{"GlycolLiquidTheFirstTrialMisses",
+                  "SULFON",
+                  {"Carbon Dioxide", "Toluene", "Ethylene Glycol"},
+                  {0.48777233576861967, 0.28454887052031913, 0.2276787937110612},
+                  141.27209007961298,
+                  742.14428282432459}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

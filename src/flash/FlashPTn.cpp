@@ -7,6 +7,7 @@
 
 #include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
+#include "flash/PhaseStability.h"
 #include "flash/RachfordRice.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
@@ -53,6 +54,9 @@ constexpr double kKStepOvershoot = 10.0;
 // Newton's method on a split of three or more phases takes sets up to this
 // many compounds.
 constexpr int kNewtonCompoundLimit = 20;
+// A stability trial this close to one already tried in every mole fraction
+// heads where that one did.
+constexpr double kOtherTrialApart = 1e-2;
 
 // Every empty phase of the split differs from each present one by more than
 // kEmptyPhaseApart in some mole fraction.
@@ -381,6 +385,12 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                                                               SolveWithTrialInOtherSlot(trialSlot) ||
                                                               SolveSolvedSetWithVapourSlotFilled() ||
                                                               SolveWithVapourSlotFilled(trialSlot, true))))) {
+                        code = kFlashOk;
+                        break;
+                    }
+                    // The trial went to an empty slot and no set formed its
+                    // phase: another compound's trial may (SolveWithOtherPureTrials).
+                    if (code == kFlashUnstableAtPhaseLimit && !phaseLost && SolveWithOtherPureTrials()) {
                         code = kFlashOk;
                         break;
                     }
@@ -1330,6 +1340,71 @@ bool FlashPTn::SolveReplacedSet()
     fluid_->CopyFrom(*keptBackup_);
     AdoptFluidPhases();
     return furtherPhase && SolveWithTrialInPlaceOfALiquid(*keptSolvedReplaced_, *keptFurtherTrial_);
+}
+
+bool FlashPTn::SolveWithOtherPureTrials()
+{
+    if (!keptSplit_ || n_ < 2) return false;
+    bool emptySlot = false;
+    const int last = std::min(keptSplit_->PhaseCount() - 1, FlashFluid::kVapour + L_);
+    for (int s = FlashFluid::kVapour; s <= last && !emptySlot; ++s)
+        emptySlot = keptSplit_->Phase(s) != nullptr && !(keptSplit_->Phase(s)->Fraction() > 0.0);
+    if (!emptySlot) return false;
+    // The test stops at the first unstable trial, and the pure-compound
+    // guesses run in compound order: which phase is found first depends on
+    // that order alone. SULFON CO2-toluene-EG at 141.3 K and 742 kPa, as
+    // listed, split a CO2 vapour from a toluene-EG liquid (0.555 toluene);
+    // the toluene guess found a toluene-rich trial 0.31 RT below its plane,
+    // and every set from it collapsed back onto that split (-2, sum z ln f
+    // -16.389). Reversed, the EG guess comes first: its 0.9996 EG trial
+    // forms an EG liquid beside the vapour and a toluene-rich liquid
+    // (-16.477). Each pure-compound guess is tried alone on the kept split.
+    std::vector<std::vector<double>> tried;
+    const FlashPhase& lastTrial = Bookkeeper().Trial(n_);
+    tried.emplace_back(lastTrial.CompositionData(), lastTrial.CompositionData() + n_);
+    Keep(keptBackup_, *fluid_);
+    std::unique_ptr<StabTestSpec> ownRequest = std::move(stabRequest_);
+    for (int u = 0; u < n_; ++u) {
+        fluid_->CopyFrom(*keptSplit_);
+        AdoptFluidPhases();
+        CreateStabTestSpec();
+        std::fill(stabRequest_->guesses.begin(), stabRequest_->guesses.end(), -1);
+        stabRequest_->guesses[0] = StabTestSpec::kFirstPureGuess + u;
+        returnCode_ = kFlashOk;
+        int replace = 0;
+        IsStableFluid(*fluid_, replace);
+        stabRequest_.reset();
+        if (returnCode_ != kFlashUnstableAtPhaseLimit || replace != 0 || NewPhaseSlot() == kNoSlot) continue;
+        const double* y = Bookkeeper().Trial(n_).CompositionData();
+        bool known = false;
+        for (const std::vector<double>& x : tried)
+            known = known || CompositionsWithin(kOtherTrialApart, n_, x.data(), y) != 0;
+        if (known) continue;
+        tried.emplace_back(y, y + n_);
+        if (debug_)
+            Logger::Write(tov::CFormat("The trial of pure compound guess %d takes the empty slot", u), logger_, kLogDebug);
+        m_ = std::min(fluid_->myEqmVLPhases, L_ + 1);
+        BindPhaseTables();
+        // Run as the first pass runs its sets: from its kept start on the
+        // iteration limit (the three phases here take Newton's step).
+        keptTwoPhaseGibbs_ = HUGE_VAL;
+        Keep(keptStart_, *fluid_);
+        startFraction_ = fraction_;
+        int code = FlashNPhase();
+        if (code == kFlashIterationLimit) code = FlashNPhaseReferenceHeld();
+        if (code != kFlashOk) continue;
+        LumpEqualPhases();
+        if (!ResultProblem(*fluid_, FlashResultSpec{}).empty()) continue;
+        if (StableAsItStands("Another pure compound's trial converges and is stable", replace)) {
+            stabRequest_ = std::move(ownRequest);
+            return true;
+        }
+    }
+    stabRequest_ = std::move(ownRequest);
+    fluid_->CopyFrom(*keptBackup_);
+    AdoptFluidPhases();
+    returnCode_ = kFlashUnstableAtPhaseLimit;
+    return false;
 }
 
 bool FlashPTn::IterateWithTrialInSlot(const FlashPhase& trial, int slot, const char* note)

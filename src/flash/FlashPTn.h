@@ -111,6 +111,13 @@ protected:
     // empty beside a further liquid that found no slot, FillVapourSlotAndSolve
     // solves it with that liquid), else the fluid holds what the backup left.
     bool SolveWithTrialInOtherSlot(int trialSlot);
+    // Where the kept split has an empty slot that no set solved from the
+    // trial the test found filled: the kept split tested with each pure-
+    // compound guess alone, each unstable trial other than those tried in
+    // that slot, solved by this flash's iteration; true where one converges,
+    // its result holds and it passes the stability test, else the fluid
+    // holds what it held.
+    bool SolveWithOtherPureTrials();
     // The trial as a liquid in the slot, from the reference's composition,
     // then the iteration and the lumping of equal phases; false where the
     // iteration does not converge.

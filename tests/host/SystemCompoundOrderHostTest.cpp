@@ -632,7 +632,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen Sulfide", "1-Butanol", "1-Propanol", "Triethylene Glycol"},
                   {0.16718364476565092, 0.064744877567828887, 0.439337625729875, 0.32873385193664512},
                   131.06926334815921,
-                  189.75037245158163}),
+                  189.75037245158163},
+        // As listed, the toluene guess found a toluene-rich trial below the
+        // plane of a CO2 vapour and a toluene-EG liquid, and every set from
+        // it fell back onto that split (-2 at sum z ln f -16.389); reversed,
+        // the EG guess comes first and forms the EG liquid beside the vapour
+        // and a toluene-rich liquid (-16.477).
+        OrderCase{"GlycolLiquidTheFirstTrialMisses",
+                  "SULFON",
+                  {"Carbon Dioxide", "Toluene", "Ethylene Glycol"},
+                  {0.48777233576861967, 0.28454887052031913, 0.2276787937110612},
+                  141.27209007961298,
+                  742.14428282432459}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

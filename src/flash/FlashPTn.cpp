@@ -355,6 +355,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                     fluid.Phase(j + FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeLiquid);
             IsStableFluid(fluid, replace);
             code = returnCode_;
+            const int movedSlot = Bookkeeper().movedOutOfVapourSlot;
             const int trialSlot = replace == 1 ? NewPhaseSlot() + FlashFluid::kVapour : kNoSlot;
             const bool phaseLost = replace == 1 && SlotFractionSum(fluid) < held - 1e-12;
             if (code == kFlashUnstableAtPhaseLimit) forcedLiquidLiquid_ = 0;
@@ -380,11 +381,21 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                     // the first moved there sheds the water, the CO2-MDEA
                     // liquid, MDEA-richer, then keeps its Gibbs energy in the
                     // vapour slot, and the three liquids are -30.476.
+                    // Only then does a phase the test moved out of the vapour
+                    // slot hold its ratio to the reference's traces: with K
+                    // 1 there ESRK CO-benzene-water at 141.5 K and 64.7 MPa,
+                    // as listed, moved near pure water beside a CO-benzene
+                    // liquid of 3.5e-11 water lost the water in the first K
+                    // step (capped at 3 of an error of 98), -2 at G/RT
+                    // -29.046, -29.065 with a CO gas; held at the move, the
+                    // CO-CO2 liquid LKP moved beside alkanes of 4.35e-17 CO
+                    // at 139.6 K and 20.1 MPa kept the CO it must shed.
                     if (code != kFlashOk &&
-                        (SolveReplacedSet() || (phaseLost && (SolveWithVapourSlotFilled(trialSlot) ||
-                                                              SolveWithTrialInOtherSlot(trialSlot) ||
-                                                              SolveSolvedSetWithVapourSlotFilled() ||
-                                                              SolveWithVapourSlotFilled(trialSlot, true))))) {
+                        (SolveReplacedSet() ||
+                         (phaseLost && (SolveWithVapourSlotFilled(trialSlot) || SolveWithTrialInOtherSlot(trialSlot) ||
+                                        SolveSolvedSetWithVapourSlotFilled() ||
+                                        SolveWithVapourSlotFilled(trialSlot, true))) ||
+                         SolveReplacedSetHoldingTraces(movedSlot))) {
                         code = kFlashOk;
                         break;
                     }
@@ -1405,6 +1416,16 @@ bool FlashPTn::SolveWithOtherPureTrials()
     AdoptFluidPhases();
     returnCode_ = kFlashUnstableAtPhaseLimit;
     return false;
+}
+
+bool FlashPTn::SolveReplacedSetHoldingTraces(int movedSlot)
+{
+    if (movedSlot == kNoSlot || !keptReplaced_ || !Bookkeeper().HoldTracesAgainstReference(*keptReplaced_, movedSlot))
+        return false;
+    if (debug_)
+        Logger::Write("The replaced set once more, the phase moved out of the vapour slot holding its traces",
+                      logger_, kLogDebug);
+    return SolveReplacedSet();
 }
 
 bool FlashPTn::IterateWithTrialInSlot(const FlashPhase& trial, int slot, const char* note)

@@ -70,6 +70,11 @@ protected:
     // where it converges with every slot full and the further phase has no
     // slot, SolveWithTrialInPlaceOfALiquid tries it in a liquid's place.
     bool SolveReplacedSet();
+    // Where the test moved the vapour to a liquid slot (movedSlot), with K 1
+    // for what it holds and the reference holds below the composition
+    // tolerance: SolveReplacedSet once more with that phase keeping the
+    // ratio of its amounts to the reference's traces.
+    bool SolveReplacedSetHoldingTraces(int movedSlot);
     void KeepFurtherTrial();
     // A copy of the stability test's last trial.
     void KeepTrial(std::unique_ptr<FlashPhase>& kept);

@@ -35,11 +35,11 @@ constexpr int kMaxSeededSlots = 64;
 // reference's amount of it: a TEG-rich trial (0.93 TEG) placed beside a CO-
 // K2CO3 liquid holding 5e-13 TEG (APRD CO-TEG-benzene-K2CO3 at 142 K and
 // 53.7 MPa) started as that liquid, converged onto it and the flash ended
-// -2. Only the placement: the K of phases already present, set again against
-// a new reference, stay 1 there. With the ratio the vapour of water-hexane
-// 50/50 at 340 K took K 1.7e16 against near pure water (4.5e-17 hexane), and
-// at 123.318247 kPa the two-phase flash stood on that pair, 6e-9 RT above
-// the two liquids.
+// -2. Only the placement (and HoldTracesAgainstReference): the K of phases
+// already present, set again against a new reference, stay 1 there. With
+// the ratio the vapour of water-hexane 50/50 at 340 K took K 1.7e16 against
+// near pure water (4.5e-17 hexane), and at 123.318247 kPa the two-phase
+// flash stood on that pair, 6e-9 RT above the two liquids.
 constexpr double kHeldByThePlacedTrial = 0.01;
 
 double LnKOf(double K) { return K < std::exp(kLnKFloor) ? kLnKFloor : std::log(K); }
@@ -343,11 +343,21 @@ FlashPhase& PhaseBookkeeper::Trial(int n)
 
 bool PhaseBookkeeper::LnPhiPrimary() { return access != nullptr && access->LnFugCoefIsPrimary(); }
 
-void PhaseBookkeeper::SetKAgainstReference(FlashFluid& fluid, FlashPhase& phase)
+void PhaseBookkeeper::SetKAgainstReference(FlashFluid& fluid, FlashPhase& phase, double held)
 {
     const FlashPhase* reference = fluid.GetReferencePhase();
     const double* r = SameCount(reference, &phase) ? reference->CompositionData() : nullptr;
-    phase.InitFromParent(phase, r, phase.Fraction(), CompositionTolerance());
+    phase.InitFromParent(phase, r, phase.Fraction(), CompositionTolerance(), held);
+}
+
+bool PhaseBookkeeper::HoldTracesAgainstReference(FlashFluid& fluid, int slot)
+{
+    FlashPhase* phase = fluid.Phase(slot);
+    if (phase == nullptr || phase->K() == nullptr) return false;
+    const int n = phase->CompoundCount();
+    heldBefore_.assign(phase->K(), phase->K() + n);
+    SetKAgainstReference(fluid, *phase, kHeldByThePlacedTrial);
+    return !std::equal(heldBefore_.begin(), heldBefore_.end(), phase->K());
 }
 
 void PhaseBookkeeper::RecomputeAllK(FlashFluid& fluid)
@@ -564,6 +574,7 @@ int PhaseBookkeeper::IsStableFluid(FlashFluid& fluid, int& replace)
 {
     if (stabilityMode == 0) {
         newPhaseSlot = kNoSlot;
+        movedOutOfVapourSlot = kNoSlot;
         return kNoSlot;
     }
     if (logEntry && Debug()) {
@@ -577,6 +588,7 @@ int PhaseBookkeeper::IsStableFluidSimple(FlashFluid& fluid)
 {
     if (stabilityMode == 0) {
         newPhaseSlot = kNoSlot;
+        movedOutOfVapourSlot = kNoSlot;
         return kNoSlot;
     }
     int replace = 0;
@@ -586,6 +598,7 @@ int PhaseBookkeeper::IsStableFluidSimple(FlashFluid& fluid)
 int PhaseBookkeeper::Place(FlashFluid& fluid, int& replace, bool simple)
 {
     newPhaseSlot = kNoSlot;
+    movedOutOfVapourSlot = kNoSlot;
     FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     if (access == nullptr || feed == nullptr) return kNoSlot;
     const int n = feed->CompoundCount();
@@ -665,6 +678,7 @@ int PhaseBookkeeper::Place(FlashFluid& fluid, int& replace, bool simple)
                     FlashPhase& moved = *fluid.Phase(target);
                     moved.SetPhaseType(FlashPhase::kTypeLiquid);
                     SetKAgainstReference(fluid, moved);
+                    movedOutOfVapourSlot = target;
                     if (Debug()) LogDebug("Found an unstable vapour, relocate existing vap as liq");
                 }
             } else if (fluid.myEqmVLPhases == 2 && SameCount(fluid.Phase(FlashFluid::kFirstLiquid + 1), vapour)) {
@@ -684,7 +698,10 @@ int PhaseBookkeeper::Place(FlashFluid& fluid, int& replace, bool simple)
         // ratio only where ln phi carries the model: for UNIQUAC H2S-CO-TEG-
         // ammonia at 157 K and 64.5 MPa the floored K turned a -3 into -17.
         target.InitFromParent(newPhase, r, 0.0, CompositionTolerance(), kHeldByThePlacedTrial, LnPhiPrimary());
-        if (receiving == fluid.myRefPhase) RecomputeAllK(fluid);
+        if (receiving == fluid.myRefPhase) {
+            RecomputeAllK(fluid);
+            movedOutOfVapourSlot = kNoSlot;
+        }
         if (result == kNoSlot) result = receiving;
     } else {
         if (Debug()) LogDebug("phase is unstable but there is no room to add another liquid.");

@@ -179,6 +179,10 @@ public:
     bool FillEmptyVapourSlot(FlashFluid& fluid, FlashPhase& trial, int moved, bool offRoot = false);
     // Swaps the phases of two slots, the reference following its phase.
     void ExchangeSlots(FlashFluid& fluid, int a, int b);
+    // The phase in slot keeps, against the reference, the ratio of what it
+    // holds (0.01 or more) to the reference's traces, as a placed trial does,
+    // where its K were set 1 for those compounds; false where no K changed.
+    bool HoldTracesAgainstReference(FlashFluid& fluid, int slot);
     // True when the phase's sum x ln phi as a liquid lies above its value as
     // a vapour by more than kRelabelGibbsTolerance.
     bool LiquidModelRaisesGibbs(FlashPhase& phase) const;
@@ -235,6 +239,7 @@ public:
     int32_t skipEmpty = 0;                    // 1: ArrangePhases skips empty phases
     int32_t initFlags = 0;                    // bit 2: use the supplied compositions
     int32_t newPhaseSlot = kNoSlot;           // result of the latest stability check
+    int32_t movedOutOfVapourSlot = kNoSlot;   // where that check moved the vapour as a liquid
     BasicFlashObject* flash = nullptr;        // for the fluid dumps of the debug log
     bool logEntry = true;                     // IsStableFluid logs its entry line
 
@@ -253,7 +258,7 @@ private:
     int32_t* Code() const { return returnCode != nullptr ? returnCode : &ownCode_; }
     double CompositionTolerance() const;
     const double* FlashComposition(const FlashFluid& fluid) const;
-    void SetKAgainstReference(FlashFluid& fluid, FlashPhase& phase);
+    void SetKAgainstReference(FlashFluid& fluid, FlashPhase& phase, double held = 1.0);
     void RecomputeAllK(FlashFluid& fluid);
     bool LnPhiPrimary();
     bool Debug() const;
@@ -265,4 +270,5 @@ private:
     std::unique_ptr<FlashEventList> ownEvents_;
     mutable int32_t ownCode_ = 1;
     int compoundCount_ = 0;
+    std::vector<double> heldBefore_;  // HoldTracesAgainstReference's K as given
 };

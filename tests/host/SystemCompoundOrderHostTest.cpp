@@ -643,7 +643,40 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Carbon Dioxide", "Toluene", "Ethylene Glycol"},
                   {0.48777233576861967, 0.28454887052031913, 0.2276787937110612},
                   141.27209007961298,
-                  742.14428282432459}),
+                  742.14428282432459},
+        // As listed, a liquid-like phase left in the vapour slot moved to a
+        // liquid slot for a gas the stability test found, with K 1 for what
+        // it holds and the reference liquid holds below 1e-10; its first K
+        // step lost that compound and the set failed. Water at 3.5e-11 in
+        // the CO-benzene liquid: -2 at G/RT -29.046, -29.065 with a CO gas.
+        OrderCase{"WaterMovedOutOfTheVapourSlotBesideACarbonMonoxideGas",
+                  "ESRK",
+                  {"Carbon Monoxide", "Benzene", "Water"},
+                  {0.16112466809655451, 0.61547470344375788, 0.22340062845968758},
+                  141.5054337124775,
+                  64684.861727994903},
+        // A benzene-H2S phase moved for an H2S gas beside a water-sulfolane
+        // liquid of 1.1e-12 benzene: -2 at -40.876, -41.293 with the
+        // benzene-H2S phase in the vapour slot, water and an H2S-sulfolane
+        // liquid.
+        OrderCase{"BenzenePhaseMovedOutOfTheVapourSlotBesideWaterAndSulfolane",
+                  "ESRK",
+                  {"Hydrogen Sulfide", "Benzene", "Water", "Sulfolane"},
+                  {0.17283694209913258, 0.3284195424030199, 0.28299660476905042, 0.21574691072879704},
+                  133.6117452512714,
+                  648.64841277725588},
+        // The moved phase may have to shed what it holds: a CO-CO2 liquid
+        // (0.661 CO) moved beside an alkane liquid of 4.35e-17 CO becomes
+        // the CO2 liquid of the equilibrium, which K 1 for the CO lets it
+        // do (G/RT -72.792); held at its ratio to that trace, the CO stayed
+        // and the flash answered -2 at -72.669.
+        OrderCase{"CarbonMonoxideLiquidMovedOutOfTheVapourSlotShedsItsCarbonMonoxide",
+                  "LKP",
+                  {"Carbon Monoxide", "Carbon Dioxide", "n-Nonane", "n-Eicosane", "n-Hexane", "n-Decane"},
+                  {0.24310587903752548, 0.12465247902113029, 0.035203656025336427, 0.25052297755210895,
+                   0.20479516417297786, 0.14171984419092101},
+                  139.61752259384517,
+                  20137.527074704769}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

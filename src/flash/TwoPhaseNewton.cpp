@@ -94,7 +94,11 @@ bool TwoPhaseNewton::Gradient(FlashPkgAccess& access, double P, double T, const 
             continue;
         }
         // A side off its root reads the marker: no gradient there.
-        if (!IsUsableValue(lnPhiA_[s]) || !IsUsableValue(lnPhiB_[s])) return false;
+        if (!IsUsableValue(lnPhiA_[s])) {
+            metRootlessA_ = true;
+            return false;
+        }
+        if (!IsUsableValue(lnPhiB_[s])) return false;
         const double muA = std::log(ya_[s]) + lnPhiA_[s];
         const double muB = std::log(xb_[s]) + lnPhiB_[s];
         g_[s] = muA - muB;
@@ -109,6 +113,7 @@ bool TwoPhaseNewton::Solve(FlashPkgAccess& access, double P, double T, const dou
 {
     iterations_ = 0;
     residual_ = 0.0;
+    metRootlessA_ = false;
     if (n_ <= 0 || z == nullptr || a.x == nullptr || b.x == nullptr || !(beta > 0.0 && beta < 1.0)) return false;
     int na = 0;
     for (int i = 0; i < n_; ++i) {

@@ -632,7 +632,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen Sulfide", "1-Butanol", "1-Propanol", "Triethylene Glycol"},
                   {0.16718364476565092, 0.064744877567828887, 0.439337625729875, 0.32873385193664512},
                   131.06926334815921,
-                  189.75037245158163}),
+                  189.75037245158163},
+        // A CO2 liquid beside an alcohol liquid, the second liquid slot lumped
+        // into the first. Reversed, the polish started the CO2 phase in the
+        // vapour slot with a vapour root (0.663 CO2) and its steps toward
+        // the liquid ran off it, every halving rootless (-1; 0 as listed,
+        // G/RT -36.707, 0.945 CO2).
+        OrderCase{"CarbonDioxideLiquidPolishRunsOffTheVapourRoot",
+                  "LK",
+                  {"Carbon Dioxide", "Methanol", "1-Butanol", "1-Propanol", "Diethanolamine"},
+                  {0.30706572480999644, 0.33623582749380404, 0.16978981863924375, 0.14873027035378106,
+                   0.038178358703174813},
+                  147.96013557299557,
+                  396.92810653770988}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -1821,12 +1821,18 @@ bool FlashPTn::PolishTwoPhases()
     // reversed, started its second liquid TEG-rich, which fell back onto the
     // alcohol liquid while the H2S liquid (0.90 H2S there) stood rootless in
     // the vapour slot to the limit in every run (-1); as listed the H2S
-    // liquid converged in a liquid slot (0.987 H2S, G/RT -56.033).
+    // liquid converged in a liquid slot (0.987 H2S, G/RT -56.033). So is one
+    // whose start has a vapour root the steps run off: LK CO2-methanol-
+    // butanol-propanol-DEA at 148.0 K and 397 kPa, reversed, started the
+    // polish from a rooted 0.663 CO2 phase whose steps toward the 0.945 CO2
+    // liquid found no vapour root after the fourth (-1; as listed 0, G/RT
+    // -36.707).
     int liquidSlot = -1;
     if (!solved && a == 0) {
         for (int j = 1; j < m_ && liquidSlot < 0; ++j)
             if (j != b && !(fraction_[static_cast<size_t>(j)] > 0.0)) liquidSlot = j;
-        if (liquidSlot > 0 && !Bookkeeper().HasVapourRoot(*fluid_->Phase(FlashFluid::kVapour))) {
+        if (liquidSlot > 0 &&
+            (newton_.MetRootlessA() || !Bookkeeper().HasVapourRoot(*fluid_->Phase(FlashFluid::kVapour)))) {
             pa.phaseType = FlashPhase::kTypeLiquid;
             solved = newton_.Solve(*pkgAccess_, P_, T_, feed_, CompositionTolerance(), beta, pa, pb);
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/Constants.h"
 #include "properties/framework/FlashPkgAccess.h"
 
 namespace {
@@ -92,6 +93,10 @@ bool TwoPhaseNewton::Gradient(FlashPkgAccess& access, double P, double T, const 
             g_[s] = 0.0;
             continue;
         }
+        // Phase a off its root reads the marker; the step still counts it
+        // (a BWR CO-N2 fluid beside a butanol liquid near where its root
+        // ends converges only so), but the polish is told.
+        if (!IsUsableValue(lnPhiA_[s])) metRootlessA_ = true;
         const double muA = std::log(ya_[s]) + lnPhiA_[s];
         const double muB = std::log(xb_[s]) + lnPhiB_[s];
         g_[s] = muA - muB;
@@ -106,6 +111,7 @@ bool TwoPhaseNewton::Solve(FlashPkgAccess& access, double P, double T, const dou
 {
     iterations_ = 0;
     residual_ = 0.0;
+    metRootlessA_ = false;
     if (n_ <= 0 || z == nullptr || a.x == nullptr || b.x == nullptr || !(beta > 0.0 && beta < 1.0)) return false;
     int na = 0;
     for (int i = 0; i < n_; ++i) {

@@ -35,6 +35,8 @@ public:
                TwoPhaseNewtonPhase a, TwoPhaseNewtonPhase b);
 
     int Iterations() const { return iterations_; }
+    // Whether the last solve met a point where phase a's model had no root.
+    bool MetRootlessA() const { return metRootlessA_; }
     double Residual() const { return residual_; }
 
 private:
@@ -55,6 +57,7 @@ private:
     int n_ = 0;
     int iterations_ = 0;
     double residual_ = 0.0;
+    bool metRootlessA_ = false;
     std::vector<int> active_;
     std::vector<double> v_, l_, vTrial_, lTrial_, ya_, xb_, lnPhiA_, lnPhiB_, g_, step_, dA_, dB_, hessian_;
     std::vector<double*> dARows_, dBRows_, hRows_;

@@ -676,7 +676,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.24310587903752548, 0.12465247902113029, 0.035203656025336427, 0.25052297755210895,
                    0.20479516417297786, 0.14171984419092101},
                   139.61752259384517,
-                  20137.527074704769}),
+                  20137.527074704769},
+        // A CO2 liquid beside an alcohol liquid, the second liquid slot lumped
+        // into the first. Reversed, the polish started the CO2 phase in the
+        // vapour slot with a vapour root (0.663 CO2) and its steps toward
+        // the liquid ran off it, every halving rootless (-1; 0 as listed,
+        // G/RT -36.707, 0.945 CO2).
+        OrderCase{"CarbonDioxideLiquidPolishRunsOffTheVapourRoot",
+                  "LK",
+                  {"Carbon Dioxide", "Methanol", "1-Butanol", "1-Propanol", "Diethanolamine"},
+                  {0.30706572480999644, 0.33623582749380404, 0.16978981863924375, 0.14873027035378106,
+                   0.038178358703174813},
+                  147.96013557299557,
+                  396.92810653770988}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

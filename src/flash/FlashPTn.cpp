@@ -414,10 +414,18 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                     // where the liquid model's root is another: APRNGL N2-
                     // water-methanol-TEG-SO2 at 394.6 K and 214 kPa, whose
                     // gas is 6.5e-4 RT lower on it, was left with ln f up to
-                    // 1.8e-3 apart. The two liquids it leaves are polished.
+                    // 1.8e-3 apart. The two liquids it leaves are polished,
+                    // and stand where the test finds them stable: the
+                    // backup's arrangement may also have lumped a liquid it
+                    // calls a gas into an unlike one for want of a slot
+                    // (APRD H2S-NH3-water-K2CO3 at 136.7 K and 1.94 MPa: the
+                    // H2S liquid into the carbonate liquid, whose polish is
+                    // 1.03 RT above the three liquids, pure H2S 1.72 RT
+                    // below its plane).
                     if (code == kFlashOk && !(fluid.Phase(FlashFluid::kVapour)->Fraction() > 0.0)) {
+                        Keep(keptBackup_, fluid);
                         BindPhaseTables();
-                        PolishTwoPhases();
+                        if (PolishTwoPhases()) StandsOrBackupReturns(true, "The backup's polished split is stable");
                     }
                     returnCode_ = code;
                     return code;

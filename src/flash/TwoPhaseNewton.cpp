@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "foundation/Constants.h"
 #include "properties/framework/FlashPkgAccess.h"
@@ -17,10 +16,6 @@ constexpr int kHalvings = 10;
 constexpr double kConverged = 1e-10;
 // Below this largest |ln K| the two phases are one (the trivial solution).
 constexpr double kDistinct = 1e-5;
-// What a trace is, as a share of its compound, and the ln f excess beyond
-// which one Newton step cannot bring it down.
-constexpr double kTraceShare = 1e-8;
-constexpr double kTenfold = std::numbers::ln10;
 
 }  // namespace
 
@@ -54,25 +49,6 @@ bool TwoPhaseNewton::Evaluate(FlashPkgAccess& access, double P, double T, const 
     for (int i = 0; i < n_; ++i) x[i] = m[i] / M;
     return access.CalcLnFugCoefDerivatives(phase.phaseType, phase.selector, n_, nullptr, nullptr, dlnPhi, P, T, x,
                                            lnPhi, nullptr, nullptr);
-}
-
-bool TwoPhaseNewton::SettleFarTraces(const double* z)
-{
-    bool moved = false;
-    for (int i = 0; i < n_; ++i) {
-        const size_t s = static_cast<size_t>(i);
-        if (active_[s] == 0) continue;
-        const bool onA = v_[s] <= l_[s];
-        double& trace = onA ? v_[s] : l_[s];
-        const double above = onA ? g_[s] : -g_[s];
-        if (!(trace < kTraceShare * z[i] && above > kTenfold)) continue;
-        const double settled = trace * std::exp(-above);
-        if (!(settled > 0.0)) continue;
-        trace = settled;
-        (onA ? l_[s] : v_[s]) = z[i] - settled;
-        moved = true;
-    }
-    return moved;
 }
 
 bool TwoPhaseNewton::Gradient(FlashPkgAccess& access, double P, double T, const TwoPhaseNewtonPhase& a,
@@ -133,10 +109,6 @@ bool TwoPhaseNewton::Solve(FlashPkgAccess& access, double P, double T, const dou
 
     double G = 0.0, largest = 0.0;
     if (!Gradient(access, P, T, a, b, G, largest)) return false;
-    // RefinerySRK CO2-CO-methanol-benzene-K2CO3 at 150.2 K and 3.39 MPa:
-    // the carbonate at 7e-31 in the organic liquid, its ln f 118 above the
-    // salt liquid's, equilibrium near 1e-82; 100 steps did not get there.
-    if (SettleFarTraces(z) && !Gradient(access, P, T, a, b, G, largest)) return false;
     for (; iterations_ < kIterationLimit && largest >= kConverged; ++iterations_) {
         double V = 0.0, L = 0.0;
         for (int i = 0; i < n_; ++i) {
@@ -191,9 +163,6 @@ bool TwoPhaseNewton::Solve(FlashPkgAccess& access, double P, double T, const dou
             accepted = G <= oldG + 1e-12 * std::fabs(oldG) || largest < oldLargest;
         }
         if (!accepted) return false;
-        // A step that overshoots a trace (its own side's term is the only
-        // one that holds it back) leaves it to the same pace.
-        if (SettleFarTraces(z) && !Gradient(access, P, T, a, b, G, largest)) return false;
     }
     residual_ = largest;
     if (!(largest < kConverged)) return false;

@@ -44,11 +44,6 @@ private:
     // mole-number derivatives; false without derivatives from the package.
     bool Evaluate(FlashPkgAccess& access, double P, double T, const TwoPhaseNewtonPhase& phase, const double* m,
                   double M, double* x, double* lnPhi, double** dlnPhi);
-    // A trace far above its ln f on the other side (by more than tenfold)
-    // takes its substitution amount: the step bound lets a mole number
-    // shrink at most tenfold a step, which holds the whole split to that
-    // pace. True where one moved.
-    bool SettleFarTraces(const double* z);
     // The Gibbs energy and the largest |gradient| entry at the mole numbers
     // v_ (phase a) and l_ (phase b).
     bool Gradient(FlashPkgAccess& access, double P, double T, const TwoPhaseNewtonPhase& a,

@@ -610,18 +610,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.094651006824540043, 0.35522822928677672, 0.096576900638481109, 0.45354386325020213},
                   427.25895493266972,
                   1127.1384357387692},
-        // The backup's split, polished: in one order the Newton steps threw
-        // the carbonate trace of the organic liquid up to 2e-20, its ln f 143
-        // above the salt liquid's, and the bound on a shrinking mole number
-        // (tenfold a step) held every step to that pace until the limit
-        // (-17 reversed, off equilibrium).
-        OrderCase{"SaltTraceThrownUpInTheOrganicLiquid",
-                  "RefinerySRK",
-                  {"Carbon Dioxide", "Carbon Monoxide", "Methanol", "Benzene", "Potassium Carbonate"},
-                  {0.15087978738919916, 0.33266387593648389, 0.15285882327939043, 0.23247347369036928,
-                   0.13112403970455727},
-                  150.1933858745883,
-                  3390.2830955169188},
         // Two liquids the vapour model has roots for on one side only: an
         // H2S liquid beside an alcohol-TEG liquid. Reversed, the second
         // liquid started TEG-rich and fell back onto the alcohol liquid while

@@ -1472,7 +1472,15 @@ bool FlashPTn::SolveWithTrialInPlaceOfALiquid(const FlashFluid& set, const Flash
             SwitchReferencePhase(r);
         }
         if (!IterateWithTrialInSlot(trial, slot, "The further phase takes the place of slot %d")) continue;
-        if (fluid_->Phase(FlashFluid::kVapour)->Fraction() > 0.0 && !VapourSlotKeepsGibbs()) continue;
+        // A gas the liquid model puts higher is a vapour whatever the liquid
+        // model says of it: UNIFAC/Ideal/HC N2-H2-benzene-propanol-water at
+        // 126.5 K and 285 kPa, reversed, converged the N2-H2 gas (10.7 RT
+        // higher as a liquid) beside a benzene and a propanol-water liquid
+        // with the trial in the water liquid's place, and that split was
+        // refused for it (-2; sum z ln f -4.72803 against -4.69158).
+        FlashPhase& vapour = *fluid_->Phase(FlashFluid::kVapour);
+        if (vapour.Fraction() > 0.0 && !Bookkeeper().LiquidModelRaisesGibbs(vapour) && !VapourSlotKeepsGibbs())
+            continue;
         if (!ResultProblem(*fluid_, FlashResultSpec{}).empty()) continue;
         int replace = 0;
         if (StableAsItStands("The further phase in the place of a liquid converges and is stable", replace))

@@ -676,7 +676,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.30706572480999644, 0.33623582749380404, 0.16978981863924375, 0.14873027035378106,
                    0.038178358703174813},
                   147.96013557299557,
-                  396.92810653770988}),
+                  396.92810653770988},
+        // Reversed, a vapour, a benzene-propanol liquid and near pure water
+        // converged with a propanol-water trial 0.25 RT below their plane;
+        // in the water liquid's place it converged to the listed order's
+        // split, which was refused because the liquid model puts the N2-H2
+        // gas 10.7 RT higher (-2, sum z ln f -4.69158 for the -4.72803 of
+        // the listed order).
+        OrderCase{"FurtherLiquidBesideAGasTheLiquidModelPutsHigher",
+                  "UNIFAC/Ideal/HC",
+                  {"Nitrogen", "Hydrogen", "Benzene", "1-Propanol", "Water"},
+                  {0.29229895616872226, 0.30824697862606021, 0.31793036224531263, 0.054988167045634695,
+                   0.026535535914270034},
+                  126.47696054869974,
+                  285.16893677945762}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -198,7 +198,6 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
     if (before == kNotSetValue) return PTVerdict::kNone;
     const bool planeKept = KeepResultPlane();
     const bool gasAsLiquid = GasInLiquidSlot();
-    const bool vapourLowerAsLiquid = VapourLowerAsLiquid();
     const int slots = fluid.PhaseCount();
     while (static_cast<int>(kept_.size()) < slots) kept_.push_back(std::make_unique<FlashPhase>());
     for (int slot = 0; slot < slots; ++slot)
@@ -241,7 +240,8 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
     // at 82.2 MPa: the hydrogen gas 8.3e-5 RT lower as a liquid, the split
     // 4.5e-6 RT above the PT flash's and 0.04 kJ/(kmol K) off its S, so the
     // PS flash ended 0.11 K below the PT temperature of its S.
-    if (vapourLowerAsLiquid && ptCode == kFlashOk && !(ptVapour > 0.0) && after < before)
+    // Asked last, of the restored result: two ln phi evaluations.
+    if (ptCode == kFlashOk && !(ptVapour > 0.0) && after < before && VapourLowerAsLiquid())
         return PTVerdict::kLowerGibbs;
     if (ptCode == kFlashUnstableAtPhaseLimit) {
         // The helper's split lower still: a start the restart can reach.

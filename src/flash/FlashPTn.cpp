@@ -1265,14 +1265,31 @@ void FlashPTn::Keep(std::unique_ptr<FlashFluid>& kept, const FlashFluid& fluid) 
     kept->CopyFrom(fluid);
 }
 
-void FlashPTn::TradeWithVapourSlot(FlashFluid& fluid, int slot)
+// Each phase takes its new slot's type; the values cached under the other
+// type go with it.
+void FlashPTn::ExchangeWithVapourSlot(FlashFluid& fluid, int slot)
 {
     Bookkeeper().ExchangeSlots(fluid, FlashFluid::kVapour, slot);
     fluid.Phase(FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeVapour);
     fluid.Phase(slot)->SetPhaseType(FlashPhase::kTypeLiquid);
     fluid.Phase(FlashFluid::kVapour)->ResetCachedValues(CachedPropValue::kNotComputed);
     fluid.Phase(slot)->ResetCachedValues(CachedPropValue::kNotComputed);
+}
+
+void FlashPTn::TradeWithVapourSlot(FlashFluid& fluid, int slot)
+{
+    ExchangeWithVapourSlot(fluid, slot);
     AdoptFluidPhases();
+}
+
+// As TradeWithVapourSlot, where the iteration's own fractions are newer than
+// the fluid's.
+void FlashPTn::MoveToVapourSlotKeepingFractions(int j)
+{
+    ExchangeWithVapourSlot(*fluid_, j + FlashFluid::kVapour);
+    std::swap(fraction_[0], fraction_[static_cast<size_t>(j)]);
+    std::swap(selector_[0], selector_[static_cast<size_t>(j)]);
+    BindPhaseTables();
 }
 
 void FlashPTn::AdoptFluidPhases()
@@ -1867,16 +1884,7 @@ bool FlashPTn::PolishTwoPhases()
     FlashFluid& fluid = *fluid_;
     if (liquidSlot > 0) {
         if (debug_) Logger::Write(tov::CFormat("Rootless vapour polished as liquid %d", liquidSlot), logger_, kLogDebug);
-        FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
-        FlashPhase* liquid = fluid.Phase(liquidSlot + FlashFluid::kVapour);
-        vapour->Swap(*liquid);
-        vapour->SetPhaseType(FlashPhase::kTypeVapour);
-        liquid->SetPhaseType(FlashPhase::kTypeLiquid);
-        vapour->ResetCachedValues(CachedPropValue::kNotComputed);
-        liquid->ResetCachedValues(CachedPropValue::kNotComputed);
-        std::swap(fraction_[0], fraction_[static_cast<size_t>(liquidSlot)]);
-        std::swap(selector_[0], selector_[static_cast<size_t>(liquidSlot)]);
-        BindPhaseTables();
+        MoveToVapourSlotKeepingFractions(liquidSlot);
         a = liquidSlot;
     }
     // The liquid of a vapour-liquid pair goes to the first liquid slot.
@@ -1926,14 +1934,7 @@ bool FlashPTn::MoveLiquidLikeVapour()
         if (!(fraction_[static_cast<size_t>(j)] > 0.0)) empty = j;
     if (empty < 0) return false;
     if (debug_) Logger::Write(tov::CFormat("Vapour is liquid-like, converge it as liquid %d", empty), logger_, kLogDebug);
-    FlashPhase* liquid = fluid.Phase(empty + FlashFluid::kVapour);
-    vapour->Swap(*liquid);
-    // The slots keep their roots: the swap carried the types along.
-    vapour->SetPhaseType(FlashPhase::kTypeVapour);
-    liquid->SetPhaseType(FlashPhase::kTypeLiquid);
-    std::swap(fraction_[0], fraction_[static_cast<size_t>(empty)]);
-    std::swap(selector_[0], selector_[static_cast<size_t>(empty)]);
-    BindPhaseTables();
+    MoveToVapourSlotKeepingFractions(empty);
     // The reference is the largest present liquid.
     int reference = empty;
     for (int j = 1; j < m_; ++j)

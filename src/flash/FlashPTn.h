@@ -128,8 +128,12 @@ protected:
     // iteration does not converge.
     bool IterateWithTrialInSlot(const FlashPhase& trial, int slot, const char* note);
     // The phase of the slot and the vapour slot's trade places and labels,
-    // their kept values dropped, and the iteration takes the fluid's phases.
+    // their kept values dropped; Trade then takes the fluid's phases into
+    // the iteration, MoveToVapourSlotKeepingFractions (phase index j) keeps
+    // the iteration's fractions.
+    void ExchangeWithVapourSlot(FlashFluid& fluid, int slot);
     void TradeWithVapourSlot(FlashFluid& fluid, int slot);
+    void MoveToVapourSlotKeepingFractions(int j);
     // The set (every slot holding a phase) with the trial in the place of
     // each present liquid in turn, solved by this flash's iteration; true
     // where one converges, its result holds and it passes the stability

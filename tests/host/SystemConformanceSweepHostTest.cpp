@@ -1197,6 +1197,12 @@ const KnownException kKnownExceptions[] = {
      "range: a 56 % H2S, 44 % CO liquid forms on heating at 944.2 K (1.9 % of the feed at 944.5 K, 12 % at 946 K) "
      "and the equilibrium S falls from 213.933 at 944 K to 213.844 at 946 K while H rises with Cp 40",
      7621, "polar-gas", "979.534 K"},
+    {"NRTL/Ideal/HC", "PS at the PT result's S: another temperature of the same S",
+     "the liquid's H and S are not those of its ln f: at 2.12 MPa a 79.6 % carbon monoxide, 20.4 % water liquid "
+     "boils between 170.5 and 172 K (vapour 0 to 0.43 of the feed, sum z ln f rising smoothly), where the "
+     "equilibrium H rises with Cp 35.6 while S falls from 113.270 to 102.599 kJ/(kmol K), so the S of the "
+     "liquid at 158.694 K (106.4525) is met again on the vapour-liquid split at 206.006 K",
+     8461, "polar-gas", "158.694 K"},
     {"IdealLiquid/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
      "a light gas in the liquid keeps its vapour H and S, Henry's law giving only its ln f: carbon monoxide as a "
      "liquid at 3.92 MPa and 158.5 K reads H 4,860.9 kJ/kmol and S 130.34 kJ/(kmol K), as the vapour does; as CO "

@@ -1272,6 +1272,15 @@ const KnownException kKnownExceptions[] = {
      "130 K, -0.23 at 140 K and +10.38 at 150 K, so its S has a minimum near 140 K (89.9067) and the PT result's "
      "S at 131.50 K (90.2547) is met again at 149.86 K while H rises by 1,440 kJ/kmol",
      6737, "polar-gas", "131.504 K"},
+    {"NH3FlueGasTreating", "PH at the PT result's H: another temperature of the same H",
+     "the liquid's ln phi has no temperature limit: far above water's Tc (3.76 kPa, 725 K) the carbon dioxide-water "
+     "electrolyte pair terms in 1/T and 1/T^2 reach tau -12.0 and -1.75 (7.5 and 3.0 at 298 K) and give water in a "
+     "16 % CO2 liquid ln gamma -9.26, so that liquid forms on heating above 721 K (11 % of the feed at 722 K, 51 % "
+     "at 730 K); its ln phi falls with T as if it lay 228,400 kJ/kmol above the ideal gas, while its H is the ideal "
+     "gas's less a fixed vaporisation gap and CO2's heat of absorption (33,956 kJ/kmol below), so the equilibrium H "
+     "falls from -290,021.7 at 721 K to -310,488.6 kJ/kmol at 750 K and the PT result's H at 966.07 K is met again "
+     "at 501.47 K",
+     8423, "polar-gas", "966.066 K"},
     {"NRTL/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
      "Henry's law mixes the pair constants over the condensable fraction however small: a 99.5 % CO2 liquid with "
      "0.075 % water takes carbon dioxide's Henry constant in water, which the pair's extrapolation puts at 1.5 MPa "

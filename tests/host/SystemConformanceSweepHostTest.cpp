@@ -1160,14 +1160,6 @@ const KnownException kKnownExceptions[] = {
      "361.327 K"},
     {"APRNGL", "PS at the PT result's S: another temperature of the same S", kMethanolKijStep, 719, "polar-gas",
      "343.712 K"},
-    {"ZSRK", "PT: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
-    {"ZSRK", "PH: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
-    {"ZSRK", "PS: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
-    {"ZSRK", "HV: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
-    {"ZSRK", "TH: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
-    {"ZSRK", "TV: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
-    {"ZSRK", "bubble P: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
-    {"ZSRK", "dew P: Cp not the slope of H", kZsrkAlphaSeams, 709, "gas-alkanes", "473.154 K"},
     {"TKWilson/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
      "a light gas in the liquid keeps its ideal-gas H and S, Henry's law giving only its ln f: at 81 MPa carbon "
      "dioxide leaves the water-butanol liquid on heating above 318 K as a 99.98 % CO2 vapour with the H and S it "
@@ -1348,9 +1340,26 @@ const KnownException kKnownExceptions[] = {
 
 };
 
+const char* const kZsrkAlphaSlopeStraddle =
+    "the slopes of the Zudkevitch-Joffe alpha were central differences over 1e-5 T, and within that of its seams "
+    "at 423.15 and 473.15 K they straddled the kink: the second derivative took the kink over the step, and H the "
+    "straddled slope (a CO2-hexane vapour 4 mK above 473.15 K at 5.2 kPa: Cp 191.9 against dH/dT 178.2; a "
+    "CO2-alkane liquid at 473.15 K and 59.5 MPa: 547,064 against 29,926; a dew point 1 mK below 423.15 K at 4.2 "
+    "kPa: Cp 69.78 against 76.52); each side's form is now differenced alone";
+
 // Faults the sweep found at other seeds and that are mended: the CI sweep
 // runs each one's set and state at its seed too, and finds nothing there.
 const KnownException kMendedAtTheirSeeds[] = {
+    {"ZSRK", "PT: Cp not the slope of H", kZsrkAlphaSlopeStraddle, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "PH: Cp not the slope of H", kZsrkAlphaSlopeStraddle, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "PS: Cp not the slope of H", kZsrkAlphaSlopeStraddle, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "HV: Cp not the slope of H", kZsrkAlphaSlopeStraddle, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "TH: Cp not the slope of H", kZsrkAlphaSlopeStraddle, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "TV: Cp not the slope of H", kZsrkAlphaSlopeStraddle, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "bubble P: Cp not the slope of H", kZsrkAlphaSlopeStraddle, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "dew P: Cp not the slope of H", kZsrkAlphaSlopeStraddle, 709, "gas-alkanes", "473.154 K"},
+    {"ZSRK", "dew T: Cp not the slope of H", kZsrkAlphaSlopeStraddle, 8117, "polar-gas", "349.169 K"},
+    {"ZSRK", "PT: Cp not the slope of H", kZsrkAlphaSlopeStraddle, 7193, "gas-alkanes", "473.15 K"},
     {"Kalina", "PS at the PT result's S: another temperature, not the PT result there",
      "the package's vapour and liquid are two models whose G for a near-pure CO gas at 8.9 kPa and 153.7 K agree "
      "within 1e-5 RT (ln f of CO 2.18408 as a vapour, 2.18404 as a liquid) while their S differ by 0.05 kJ/(kmol "

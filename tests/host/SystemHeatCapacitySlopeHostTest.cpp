@@ -121,6 +121,23 @@ const CpSlopeRow kCpSlopeRows[] = {
      751.5533128,
      1,
      1e-6},
+    // The Zudkevitch-Joffe alpha of its table compounds meets its blend at
+    // 423.15 K and the generalised form at 473.15 K with kinks; the slopes of
+    // alpha were central differences over 1e-5 T that straddled a seam
+    // within reach of it. A dew point 1 mK below 423.15 K read Cp 69.78 for
+    // a slope of H of 76.52 at 4 kPa, and at 2 MPa hydrogen sulfide 1 mK
+    // below 423.15 K read 14,632 for 39.2, carbon dioxide 1 mK above
+    // 473.15 K 35,903 for 45.5 (H itself went with the straddled slope).
+    {"ZSRK",
+     {"Nitrogen", "Hydrogen Sulfide", "Ethanol", "1-Butanol", "Ethylene Glycol", "Sulfolane"},
+     {0.16672813668396838, 0.29434136832302255, 0.14633590017497533, 0.042307614798212136, 0.21164858623628485,
+      0.13863839378353687},
+     423.14887387429934,
+     4.1613759956100793,
+     0,
+     1e-6},
+    {"ZSRK", {"Hydrogen Sulfide"}, {1.0}, 423.149, 2000.0, 0, 1e-6},
+    {"ZSRK", {"Carbon Dioxide"}, {1.0}, 473.151, 2000.0, 0, 1e-6},
     // Outside the vapour its H sums each pure compound's Peng-Robinson H,
     // and the overall (feed) type picks no root among three: the -12321
     // marker went in as the departure. Pure n-nonadecane's vapour root

@@ -130,7 +130,7 @@ double CubicAlpha::MValue(int i) const
     return MCorrelation(owner_->CompoundDoubleValue(i, omegaRow_));
 }
 
-double CubicAlpha::SqrtAlphaAt(int i, double T) const
+double CubicAlpha::SqrtAlphaAt(int i, double T, double formT) const
 {
     const double Tc = owner_->CompoundDoubleValue(i, tcRow_);
     const double Tr = T / Tc;
@@ -148,10 +148,10 @@ double CubicAlpha::SqrtAlphaAt(int i, double T) const
     }
     if (!family_.SoaveSlope()) return 1.0 / std::sqrt(std::sqrt(Tr));
     const int k = TableRow(i);
-    if (k >= 0 && T < tov::kZudkevitchJoffeUpperT) {
+    if (k >= 0 && formT < tov::kZudkevitchJoffeUpperT) {
         const double sqrtAc = owner_->CompoundDoubleValue(i, sqrtAcRow_);
         const double fitted = std::sqrt(tov::ZudkevitchJoffeA(k, T)) / sqrtAc;
-        if (T <= tov::kZudkevitchJoffeFittedT) return fitted / std::sqrt(std::sqrt(T));
+        if (formT <= tov::kZudkevitchJoffeFittedT) return fitted / std::sqrt(std::sqrt(T));
         const double o = fitted / std::sqrt(std::sqrt(tov::kZudkevitchJoffeFittedT));
         const double g = 1.0 + MValue(i) * (1.0 - std::sqrt(tov::kZudkevitchJoffeUpperT / Tc));
         return o + (T - tov::kZudkevitchJoffeFittedT) * (g - o) /
@@ -183,11 +183,14 @@ double* CubicAlpha::CalculateVectorDT()
     const double T = n > 0 ? owner_->GetTemperature() : 0.0;
     const int32_t counter = owner_ != nullptr ? owner_->GetTemperatureCounter() : 0;
     if (!(derivativesValid_ && derivativesT_ == T && derivativesCounter_ == counter) && family_.ZudkevitchJoffe()) {
-        // Central differences: the fitted branch, the blend and the generalised
-        // form meet with kinks at 423.15 and 473.15 K.
+        // Central differences of the form that holds at T: the fitted branch,
+        // the blend and the generalised form meet with kinks at 423.15 and
+        // 473.15 K, and a step across one made d2 the kink over h (a vapour
+        // 1 mK below 423.15 K read a residual Cp of -6.7 for a slope of H of
+        // 0.02 kJ/(kmol K)).
         const double h = kNumericStep * T;
         for (int i = 0; i < n; ++i) {
-            const double lo = SqrtAlphaAt(i, T - h), mid = SqrtAlphaAt(i, T), hi = SqrtAlphaAt(i, T + h);
+            const double lo = SqrtAlphaAt(i, T - h, T), mid = SqrtAlphaAt(i, T), hi = SqrtAlphaAt(i, T + h, T);
             dT_[static_cast<size_t>(i)] = (hi - lo) / (2.0 * h);
             dT2_[static_cast<size_t>(i)] = (hi - 2.0 * mid + lo) / (h * h);
         }

@@ -54,7 +54,10 @@ public:
 
 private:
     void ResolveSpecialCompounds();
-    double SqrtAlphaAt(int i, double T) const;
+    double SqrtAlphaAt(int i, double T) const { return SqrtAlphaAt(i, T, T); }
+    // As above in the form that holds at formT: a light compound's fitted
+    // branch, its blend or the generalised form, carried past their seam.
+    double SqrtAlphaAt(int i, double T, double formT) const;
     // Row of the fitted light-compound table, or -1.
     int TableRow(int i) const;
     // c1, c2, c3 of compound i: unless the family requires them, missing c2

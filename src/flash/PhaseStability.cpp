@@ -1588,6 +1588,7 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     // in the vapour slot at 99 MPa, 1.9e-4 RT lower as three phases, its pure
     // liquid 0.12 above the plane and the sum 0.983.
     if (Relaxed()) return false;
+    if (RunSteppedOwnTypeTrials(variant, status)) return true;
     const bool againstLiquid = referenceType_ != kVapour && eqmPresent_ > 1;
     // Whether the reference is the model's only root, or a liquid the flash
     // keeps in the vapour slot beside another phase: each asked at most once.
@@ -1664,6 +1665,38 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         }
     }
     return againstLiquid && eqmPresent_ == 2 && RunVapourAsLiquid(variant, status);
+}
+
+bool PhaseStability::RunSteppedOwnTypeTrials(Variant variant, int& status)
+{
+    // Against the one phase present, a near-pure trial of its own type whose
+    // sum of W lies just above 1 tells nothing by the sum, while its first
+    // step may lie below the plane: the Grayson-Streed hydrogen-CO liquid
+    // (51 % H2, 47 % CO, 2.1 % of the feed) beside a hexane-decane liquid at
+    // 59.8 MPa and 310.8 K, 6.4e-5 RT lower as two phases, its 0.99 hydrogen
+    // trial 0.63 RT above the plane with a sum of 1.0059 and the step 0.006
+    // RT below. The split was found up to 308 K (sum 1.0103) and lost above,
+    // while it lasts to 315 K. The step's own distance decides: one further
+    // ln phi per such trial.
+    if (eqmPresent_ > 1) return false;
+    for (int k = 0; k < trials_.Count(); ++k) {
+        if (!trials_.Usable(k) || trials_.PhaseType(k) != referenceType_ || !Present(trials_.Compound(k))) continue;
+        // Those below the plane and those whose sum seeded are spent.
+        if (!(trials_.KeptDistance(k) >= -kResultUndercutTolerance)) continue;
+        if (trials_.SubstitutionSumAtMostOne(k, plane_.data())) continue;
+        const double sum = trials_.SubstitutionSum(k, plane_.data());
+        if (!(sum > 1.0 + kResultUndercutTolerance) || sum > 1.0 + kLiquidSeedDescent) continue;
+        SetSeed(k);
+        const double stepped = SteppedSeedDistance(referenceType_, trial_->CompositionData());
+        if (Debug())
+            LogDebug(tov::CFormat("Init from the first step of near-pure trial of compound %d, sum of W = %g, "
+                                  "distance/RT = %g",
+                                  trials_.Compound(k), sum, stepped));
+        if (!(stepped < -kResultUndercutTolerance)) continue;
+        SetTrialType(referenceType_);
+        if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + trials_.Compound(k), status)) return true;
+    }
+    return false;
 }
 
 bool PhaseStability::RunPureLiquidAbovePlane(Variant variant, int u, double distance, const double* lnW, int& status)

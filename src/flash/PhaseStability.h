@@ -238,6 +238,9 @@ protected:
     // lies not below the plane and is its own, its first substitution step's,
     // which then replaces it.
     double SteppedSeedDistance(int type, double* y);
+    // The first steps of the own-type near-pure trials whose sum of W lies just
+    // above 1, against the one phase present.
+    bool RunSteppedOwnTypeTrials(Variant variant, int& status);
     // Iterates one guess; returns the final status and whether iterations
     // ran out (firstStepSum_ then holds the sum of W of its first step).
     // With dampedStep positive every step is a plain one of that length.

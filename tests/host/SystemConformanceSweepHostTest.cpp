@@ -1409,6 +1409,12 @@ const KnownException kMendedAtTheirSeeds[] = {
      "4.5495259 against the PT result's 4.5495266), so it met H 0.058 K above the PT result; such a result, where "
      "the PT flash at its temperature has a vapour, now goes to the bisection on PT flashes",
      1013, "polar-gas", "305.738 K"},
+    {"GraysonStreed", "PS at the PT result's S: another temperature, not the PT result there",
+     "at 59.8 MPa a 51 % hydrogen, 47 % CO liquid splits off the lone hexane-decane liquid up to 315 K: the PT "
+     "flash lost it from 309 K, where the sum of W of its 0.99 hydrogen trial falls below 1.01 (1.0059 at 310.77 "
+     "K, the first step 0.006 RT below the plane), and answered the one liquid 6.4e-5 RT above the split, so the PS "
+     "flash at its S came back at 310.977 K on the split; that step now seeds",
+     8087, "gas-alkanes", "310.773 K"},
 };
 
 // The pool compounds a package accepts, in pool order.

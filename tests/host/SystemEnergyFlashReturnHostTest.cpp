@@ -1441,4 +1441,44 @@ INSTANTIATE_TEST_SUITE_P(DenseVapour, GasOnItsCriticalPointBranch, testing::Valu
 INSTANTIATE_TEST_SUITE_P(DenseVapour, EnergyFlashReturn, testing::ValuesIn(kGasOnItsCriticalPointBranch),
                          ReturnCaseName);
 
+// A light liquid of hydrogen and CO (51 % and 47 %) beside the lone
+// hexane-decane liquid at 59.8 MPa, found up to 308 K and lost above while
+// it lasts to 315 K: its 0.99 hydrogen trial lies 0.63 RT above the plane
+// with a sum of W falling through 1.01 (1.0059 at 310.8 K, 1.0025 at 313 K),
+// where the first step lies below it. The PT flash answered the one liquid,
+// 6.4e-5 RT above the split at 310.8 K, and the PS flash at its S came back
+// 0.2 K off on the split. The same for a nitrogen-CO liquid (4 % of the
+// feed) beside a decane-nonane liquid at 2.87 MPa, lost from 277.9 K where
+// the PT flash answered the one liquid 4.5e-4 RT above the split at 278.2 K
+// and its S fell by 0.67 on that step.
+const std::vector<const char*> kHydrogenCoOverHexane = {"Hydrogen", "Carbon Monoxide", "n-Decane", "n-Hexane"};
+const std::vector<double> kHydrogenCoOverHexaneFeed = {0.323736, 0.254107, 0.0950548, 0.327103};
+const ReturnCase kLightLiquidOffALoneLiquid[] = {
+    {"HydrogenCarbonMonoxideLiquidAt311K", "GraysonStreed", kHydrogenCoOverHexane, kHydrogenCoOverHexaneFeed,
+     310.7728683, 59809.3, 6.78697},
+    {"HydrogenCarbonMonoxideLiquidAt313K", "GraysonStreed", kHydrogenCoOverHexane, kHydrogenCoOverHexaneFeed,
+     313.0, 59809.3, 6.79960},
+    {"NitrogenCarbonMonoxideLiquidAt278K",
+     "GraysonStreed",
+     {"Nitrogen", "Carbon Monoxide", "n-Decane", "n-Nonane"},
+     {0.322267, 0.212036, 0.334639, 0.131057},
+     278.2,
+     2868.49,
+     2.2902},
+};
+using LightLiquidOffALoneLiquid = EnergyFlashReturn;
+
+TEST_P(LightLiquidOffALoneLiquid, PtFlashSplitsTheLightLiquidOff)
+{
+    std::array<double, 3> pt{};
+    ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
+    EXPECT_GT(pt[1], 0.0);
+    EXPECT_GT(pt[2], 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SteppedNearPureTrial, LightLiquidOffALoneLiquid,
+                         testing::ValuesIn(kLightLiquidOffALoneLiquid), ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(SteppedNearPureTrial, EnergyFlashReturn, testing::ValuesIn(kLightLiquidOffALoneLiquid),
+                         ReturnCaseName);
+
 }  // namespace

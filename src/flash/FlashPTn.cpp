@@ -931,6 +931,7 @@ int FlashPTn::FlashNPhaseReferenceHeld()
     const bool halvingsSpent = rootlessHalvingsSpent_;
     const std::vector<double> firstFraction = firstSplitFraction_, firstX = firstSplitX_;
     int code = kFlashIterationLimit;
+    alikeKept_ = false;
     holdReference_ = true;
     bool solved = RerunFromStart("the reference held", code);
     holdReference_ = false;
@@ -981,6 +982,10 @@ int FlashPTn::FlashNPhaseReferenceHeld()
         rootedBacktrack_ = false;
         solved = solved || (code == kFlashOk && dropped_ < 0 && PresentPhasesLnFGap() < Settings().secondTolerance &&
                             !TwoPresentPhasesAlike());
+    }
+    if (!solved && alikeKept_ && LumpedAlikeSplitStands()) {
+        code = kFlashOk;
+        solved = true;
     }
     if (solved) return code;
     fluid_->CopyFrom(*keptIterate_);
@@ -1042,7 +1047,37 @@ bool FlashPTn::RerunFromStart(const char* what, int& code)
         if (phase != nullptr && !(bookkeeper.HasVapourRoot(*phase) && bookkeeper.VapourModelKeepsGibbs(*phase)))
             everyLiquid = false;
     }
-    return (everyPhase || everyLiquid) && gap < Settings().secondTolerance && !TwoPresentPhasesAlike();
+    if (!((everyPhase || everyLiquid) && gap < Settings().secondTolerance)) return false;
+    if (!TwoPresentPhasesAlike()) return true;
+    if (!alikeKept_) {
+        Keep(keptAlike_, *fluid_);
+        keptAlikeFraction_ = fraction_;
+        alikeKept_ = true;
+    }
+    return false;
+}
+
+bool FlashPTn::LumpedAlikeSplitStands()
+{
+    // A rerun that converged its phases at one ln f with two slots holding
+    // one phase has converged the split of the phases it has: BWR hydrogen-
+    // ethanol-benzene-sulfur at 366.7 K and 60.9 MPa, reversed, wandered
+    // between a hydrogen gas and a rootless 0.9 sulfur liquid for 400 steps
+    // (as listed, on rounding alone, it left that cycle after 250 and
+    // converged a 0.321 hydrogen-sulfur phase beside the ethanol-benzene
+    // liquid); with the reference held it converged that same split, the
+    // ethanol-benzene liquid in two slots (0.414 and 0.265), and was set
+    // aside, -1. Lumped, it stands only where the stability test finds it
+    // stable: where it is not, the first run's end goes on as before.
+    fluid_->CopyFrom(*keptAlike_);
+    fraction_ = keptAlikeFraction_;
+    BindPhaseTables();
+    LumpEqualPhases();
+    int replace = 0;
+    if (TwoPresentPhasesAlike() || !StableAsItStands("The rerun's split, its two slots of one phase lumped, is stable", replace))
+        return false;
+    dropped_ = -1;
+    return true;
 }
 
 bool FlashPTn::SolveSplitByNewton(const std::vector<double>& fractions, const std::vector<double>& compositions)

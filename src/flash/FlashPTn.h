@@ -145,7 +145,8 @@ protected:
     // raises G, and last by Newton's method from the first run's first split;
     // its end state stays (the limit answered) unless one of them converges
     // with every phase present, none dropped, the phases distinct and at one
-    // ln f.
+    // ln f, or a rerun so converged but for two slots of one phase is stable
+    // with them lumped.
     int FlashNPhaseReferenceHeld();
     // Newton's method on the kept start's slots from the split (fractions,
     // compositions np_ x n_) with every phase present; true where it stands
@@ -153,7 +154,12 @@ protected:
     bool SolveSplitByNewton(const std::vector<double>& fractions, const std::vector<double>& compositions);
     // One rerun of the n-phase iteration from the kept start; true where it
     // converged to a split that FlashNPhaseReferenceHeld takes.
+    // A rerun converged but for two slots of one phase is kept (keptAlike_,
+    // the first of a pass).
     bool RerunFromStart(const char* what, int& code);
+    // The kept rerun's split with those slots lumped, where it passes the
+    // stability test; else false, the fluid to be restored by the caller.
+    [[gnu::cold]] bool LumpedAlikeSplitStands();
     // The sum of squares of the present compounds' ln f differences between
     // the phases of positive fraction and the reference (or the first such
     // phase), from their compositions; HUGE_VAL where a mole fraction is 0.
@@ -253,6 +259,9 @@ protected:
     std::unique_ptr<FlashPhase> keptOtherSlotTrial_;
     std::unique_ptr<FlashFluid> keptStart_;
     std::unique_ptr<FlashFluid> keptIterate_;
+    std::unique_ptr<FlashFluid> keptAlike_;
+    std::vector<double> keptAlikeFraction_;
+    bool alikeKept_ = false;
     // The two-phase iterate with both roots and the least G of this pass, a
     // start for Newton's step.
     std::unique_ptr<FlashFluid> keptTwoPhase_;

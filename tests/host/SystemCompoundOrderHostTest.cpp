@@ -689,7 +689,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.29229895616872226, 0.30824697862606021, 0.31793036224531263, 0.054988167045634695,
                    0.026535535914270034},
                   126.47696054869974,
-                  285.16893677945762}),
+                  285.16893677945762},
+        // Reversed, the first run wandered between a hydrogen gas and a
+        // rootless sulfur liquid to the limit; the rerun with the reference
+        // held converged the listed order's split (a 0.321 hydrogen-sulfur
+        // phase beside the ethanol-benzene liquid) with that liquid in two
+        // slots, and was set aside (-1).
+        OrderCase{"RerunsSplitWithOneLiquidInTwoSlots",
+                  "BWR",
+                  {"Hydrogen", "Ethanol", "Benzene", "Sulfur"},
+                  {0.32525834799837305, 0.24262996612022539, 0.28064527807277756, 0.151466407808624},
+                  366.69237731691777,
+                  60939.095656512276}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

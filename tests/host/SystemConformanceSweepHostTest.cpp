@@ -1360,6 +1360,10 @@ const KnownException kMendedAtTheirSeeds[] = {
     {"ZSRK", "dew P: Cp not the slope of H", kZsrkAlphaSlopeStraddle, 709, "gas-alkanes", "473.154 K"},
     {"ZSRK", "dew T: Cp not the slope of H", kZsrkAlphaSlopeStraddle, 8117, "polar-gas", "349.169 K"},
     {"ZSRK", "PT: Cp not the slope of H", kZsrkAlphaSlopeStraddle, 7193, "gas-alkanes", "473.15 K"},
+    {"BWR", "PT: another compound order, another answer",
+     "as listed -1, reversed 0 (CO2-ethylene glycol-DEA at 326.2 K and 219 kPa) until a rerun converged but for "
+     "two slots of one phase was kept and, lumped, stands where it is stable",
+     8573, "polar-gas", "326.178 K"},
     {"Kalina", "PS at the PT result's S: another temperature, not the PT result there",
      "the package's vapour and liquid are two models whose G for a near-pure CO gas at 8.9 kPa and 153.7 K agree "
      "within 1e-5 RT (ln f of CO 2.18408 as a vapour, 2.18404 as a liquid) while their S differ by 0.05 kJ/(kmol "

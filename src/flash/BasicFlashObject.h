@@ -248,6 +248,8 @@ public:
     {
         return stability_ ? stability_.get() : bookkeeper_.TesterIfMade();
     }
+    // The tester the flash's own stability tests run with (made on first use).
+    PhaseStability& StabilityTest() { return Bookkeeper().Tester(); }
     FlashPhase* TrialPhase() const { return trialPhase_.get(); }
     StabTestSpec* StabilityRequest() const { return stabRequest_.get(); }
     // The events of the current run (made on first use).

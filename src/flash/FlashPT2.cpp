@@ -5,6 +5,7 @@
 
 #include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
+#include "flash/PhaseStability.h"
 #include "flash/RachfordRice.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
@@ -90,7 +91,14 @@ int FlashPT2::Flash(FlashFluid& fluid, int initFromInput)
         if (returnCode_ == kFlashOk &&
             ((pass == 0 && VapourFractionAtBound(myVapFrac)) || Settings().myCheckStability != 0)) {
             int replace = 0;
+            // At the limit the feed is taken as one phase and the trial the
+            // test finds starts the split: every pure guess runs, and a
+            // clearly deeper trial than the first is kept for a flash that
+            // fails from the first.
+            PhaseStability& tester = Bookkeeper().Tester();
+            tester.SetRunsEveryPureGuess(status == kFlashIterationLimit);
             IsStableFluid(fluid, replace);
+            tester.SetRunsEveryPureGuess(false);
         }
         const bool again = returnCode_ == kFlashUnstableAtPhaseLimit && VapourFractionAtBound(myVapFrac) &&
                            fluid.myEqmVLPhases <= 2 && (pass != 1 || status == kFlashIterationLimit);

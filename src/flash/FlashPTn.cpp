@@ -232,6 +232,64 @@ void FlashPTn::UpdateK(int j, double delta, const double* e)
 
 int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
 {
+    BasicFlashObject* helper = TwoPhaseHelper();
+    PhaseStability* tester = helper != nullptr && !inFlash_ ? &helper->StabilityTest() : nullptr;
+    if (tester == nullptr) return FlashFromStart(fluid, initFromInput);
+    struct Entered {
+        bool& flag;
+        ~Entered() { flag = false; }
+    } entered{inFlash_};
+    inFlash_ = true;
+    tester->ClearFoundDeeperPureTrial();
+    if (!keptEntry_ || keptEntry_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
+        keptEntry_->OtherSlotCount() != fluid.OtherSlotCount() ||
+        keptEntry_->Phase(FlashFluid::kFeed)->CompoundCount() != fluid.Phase(FlashFluid::kFeed)->CompoundCount())
+        keptEntry_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(),
+                                                  fluid.Phase(FlashFluid::kFeed)->CompoundCount());
+    keptEntry_->CopyFrom(fluid);
+    const int code = FlashFromStart(fluid, initFromInput);
+    // Only a test at the helper's limit notes a deeper trial.
+    if (!tester->FoundDeeperPureTrial() || PassesResultCheck(code, fluid)) return code;
+    return RerunFromDeeperPureTrial(fluid, initFromInput, code, *tester);
+}
+
+bool FlashPTn::PassesResultCheck(int code, const FlashFluid& fluid)
+{
+    if (code != kFlashOk) return false;
+    ResultTesters testers;
+    GatherResultTesters(testers);
+    return ResultProblem(fluid, FlashResultSpec{}, &testers).empty();
+}
+
+int FlashPTn::RerunFromDeeperPureTrial(FlashFluid& fluid, int initFromInput, int code, PhaseStability& tester)
+{
+    // The split the helper's first trial starts may not settle where a
+    // deeper one's does; as the first stands elsewhere (the deeper one took
+    // LKP's H2S-undecane-hexadecane at 134.2 K and 4.26 MPa from 0 to -17),
+    // the deeper one has its turn only here.
+    if (debug_) Logger::Write("The flash failed: once more from the helper's deeper pure trial", logger_, kLogDebug);
+    Keep(keptFailed_, fluid);
+    const std::string message = GetErrorMessage();
+    fluid.CopyFrom(*keptEntry_);
+    tester.SetDeeperPureTrialStands(true);
+    int again = kFlashFailed;
+    try {
+        again = FlashFromStart(fluid, initFromInput);
+    } catch (...) {
+        tester.SetDeeperPureTrialStands(false);
+        throw;
+    }
+    tester.SetDeeperPureTrialStands(false);
+    if (PassesResultCheck(again, fluid)) return again;
+    if (debug_) Logger::Write("The rerun failed too: the first result stands", logger_, kLogDebug);
+    fluid.CopyFrom(*keptFailed_);
+    SetErrorMessage(message);
+    returnCode_ = code;
+    return code;
+}
+
+int FlashPTn::FlashFromStart(FlashFluid& fluid, int initFromInput)
+{
     RecordSpecs(fluid);
     restoreFlag_ = initFromInput;
     SaveInputFluidCopy(fluid);

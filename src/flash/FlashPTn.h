@@ -38,6 +38,13 @@ public:
     static bool IsBinaryMixture(const FlashPkgAccess* access, int n, double tolerance, const double* z);
 
 protected:
+    // One flash from the fluid as given: Flash reruns it where it fails.
+    int FlashFromStart(FlashFluid& fluid, int initFromInput);
+    // The flash's result passes what the host checks a success for.
+    bool PassesResultCheck(int code, const FlashFluid& fluid);
+    // Once more from the entry fluid with the helper's deeper pure trial in
+    // place of its first; the failed result stays where that fails too.
+    int RerunFromDeeperPureTrial(FlashFluid& fluid, int initFromInput, int code, PhaseStability& tester);
     int InitializePhases(int& initFlag);
     void ValidateUserPhases(int& initFlag);
     int FlashNPhase();
@@ -267,6 +274,11 @@ protected:
     std::unique_ptr<FlashFluid> keptTwoPhase_;
     std::vector<double> keptTwoPhaseFraction_;
     double keptTwoPhaseGibbs_ = HUGE_VAL;
+    // The fluid as the flash was given it, and the failed first result, for
+    // RerunFromDeeperPureTrial.
+    std::unique_ptr<FlashFluid> keptEntry_;
+    std::unique_ptr<FlashFluid> keptFailed_;
+    bool inFlash_ = false;
 };
 
 // Lumps the phases of equal composition (within 1e-5) and mass density

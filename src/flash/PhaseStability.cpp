@@ -228,6 +228,7 @@ void PhaseStability::Allocate(int n)
         referenceLnPhi_.assign(count, 0.0);
         shiftedX_.assign(count, 0.0);
         heldTrial_.assign(count, 0.0);
+        deeperTrial_.assign(count, 0.0);
         coveredLnPhi_.assign(count, 0.0);
         plane_.assign(count, 0.0);
         holdersPlane_.assign(count, 0.0);
@@ -265,6 +266,7 @@ void PhaseStability::Allocate(int n)
         referenceLnPhi_ = {};
         shiftedX_ = {};
         heldTrial_ = {};
+        deeperTrial_ = {};
         coveredLnPhi_ = {};
         plane_ = {};
         trials_.Allocate(0);
@@ -1916,6 +1918,18 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
         // replaces a liquid and leaves the flash at -2, while a dense phase of
         // the vapour model beside pure water lies 2.7 G/RT below.
         const bool liquidsFirst = variant == Variant::kFull && liquidCount_ >= fluid.LiquidSlotCount();
+        // Against the lone phase a two-phase iteration's limit left, the
+        // trial found starts the split, so the first unstable pure guess made
+        // the split follow the compound order: of APRNGL's N2-water-toluene-
+        // SO2 liquid at 126.8 K and 4.17 MPa the toluene trial (0.73 toluene,
+        // 0.26 N2; 0.67 RT below the plane) came before pure water (17.3 RT
+        // below) in one order, and the three-phase iteration from it never
+        // settled. Every pure guess runs there and the first found stands; a
+        // clearly deeper one is kept for a flash that fails from the first,
+        // and stands only where asked. Not in its place: LKP's H2S-undecane-
+        // hexadecane at 134.2 K and 4.26 MPa went from 0 to -17 by its deeper
+        // trial.
+        const bool deepestPure = everyPureGuess_ && variant == Variant::kFull && !liquidsFirst && eqmPresent_ == 1;
         bool liquidsAsVapourRun = false;
         for (int m = 0; m <= n_ + 3 && !accepted; ++m) {
             const int number = spec != nullptr ? spec->GuessAt(m) : m;
@@ -1926,8 +1940,30 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
             }
             if (InitialGuess(number)) accepted = RunGuess(variant, m, number, status);
             if (accepted && liquidsFirst && number >= StabTestSpec::kFirstPureGuess) accepted = HoldShallowTrial(m);
+            if (accepted && deepestPure && number >= StabTestSpec::kFirstPureGuess) {
+                HoldPureTrial(m);
+                accepted = false;
+            }
         }
-        if (heldGuess_ >= 0 && !accepted && !reacting) {
+        if (deepestPure && heldGuess_ >= 0) {
+            // A guess of another kind that ends the loop counts as one more
+            // trial; it stands in place of the first only where the deeper
+            // stands.
+            const bool otherDeeper = accepted && DeeperThanKept(TrialDistance());
+            if (otherDeeper) KeepDeeperTrial(-1, TrialDistance());
+            if (deeperPureStands_) {
+                if (otherDeeper) {
+                    heldGuess_ = -1;
+                } else {
+                    std::copy(deeperTrial_.begin(), deeperTrial_.begin() + n_, heldTrial_.begin());
+                    heldType_ = deeperType_;
+                    heldGuess_ = deeperGuess_;
+                }
+            } else {
+                deeperPureFound_ = deeperPureFound_ || deeperGuess_ != heldGuess_;
+            }
+        }
+        if (liquidsFirst && heldGuess_ >= 0 && !accepted && !reacting) {
             // The near-pure trials, ordered by their distance, may hold the
             // deeper one the guesses' flags skip.
             status = kUndetermined;
@@ -1937,7 +1973,7 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
             std::copy(heldTrial_.begin(), heldTrial_.begin() + n_, trial.CompositionData());
             SetTrialType(heldType_);
             accepted = true;
-            if (debug) LogDebug(tov::CFormat("The shallow trial of guess %d stands", heldGuess_));
+            if (debug) LogDebug(tov::CFormat("The held trial of guess %d stands", heldGuess_));
             heldGuess_ = -1;
         }
         if (accepted) status = kStatusUnstable;
@@ -1994,6 +2030,45 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
     referenceComposition_ = nullptr;
     if (variant == Variant::kFull) referenceSlot_ = kNoSlot;
     return status == kStatusUnstable ? kUnstable : kStable;
+}
+
+double PhaseStability::TrialDistance()
+{
+    FlashPhase& trial = *trial_;
+    return TangentPlaneDistance(trial.CompositionData(), trial.PhaseType(), Selector(trial), P_, T_);
+}
+
+bool PhaseStability::DeeperThanKept(double distance) const
+{
+    return distance < 2.0 * deeperDistance_ - kShallowTrial;
+}
+
+void PhaseStability::KeepDeeperTrial(int m, double distance)
+{
+    std::copy(trial_->CompositionData(), trial_->CompositionData() + n_, deeperTrial_.begin());
+    deeperType_ = trial_->PhaseType();
+    deeperDistance_ = distance;
+    deeperGuess_ = m;
+    if (Debug()) LogDebug(tov::CFormat("The deeper trial of guess %d (distance/RT %g) is kept", m, distance));
+}
+
+void PhaseStability::HoldPureTrial(int m)
+{
+    // Guesses that reach one trial reach it within rounding: only one
+    // clearly deeper counts (PSRK H2S-methane-C14-ethane near its critical
+    // point at 497.6 K: two pure guesses reached one trial 0.2927 RT below
+    // the plane, and the later one's rounding took a TV search onto a
+    // blended split, -17 for -10).
+    const double distance = TrialDistance();
+    if (heldGuess_ < 0) {
+        std::copy(trial_->CompositionData(), trial_->CompositionData() + n_, heldTrial_.begin());
+        heldType_ = trial_->PhaseType();
+        heldDistance_ = distance;
+        heldGuess_ = m;
+        KeepDeeperTrial(m, distance);
+        return;
+    }
+    if (DeeperThanKept(distance)) KeepDeeperTrial(m, distance);
 }
 
 bool PhaseStability::HoldShallowTrial(int m)

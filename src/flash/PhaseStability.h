@@ -142,6 +142,15 @@ public:
     // its limit: a trial is then judged against the planes of the present
     // phases it lies near.
     void SetTestsUnconvergedSplits(bool on) { unconvergedSplits_ = on; }
+    // Whether a test against a lone phase runs every pure-compound guess
+    // rather than stop at the first unstable one: for the phase a two-phase
+    // iteration's limit left, where the trial starts the split. The first
+    // stands; one clearly deeper is noted (FoundDeeperPureTrial), and stands
+    // in its place where DeeperPureTrialStands is on.
+    void SetRunsEveryPureGuess(bool on) { everyPureGuess_ = on; }
+    void SetDeeperPureTrialStands(bool on) { deeperPureStands_ = on; }
+    bool FoundDeeperPureTrial() const { return deeperPureFound_; }
+    void ClearFoundDeeperPureTrial() { deeperPureFound_ = false; }
     int ReferenceSlot() const { return referenceSlot_; }
     void ClearReferenceSlot() { referenceSlot_ = kNoSlot; }
     int ReferenceType() const { return referenceType_; }
@@ -278,6 +287,15 @@ protected:
     // is held for a deeper one; true where the trial (the held one or a
     // deeper one found since) stands.
     bool HoldShallowTrial(int m);
+    // Holds the first unstable pure trial (guess m); keeps a later one that
+    // lies clearly deeper than the deepest kept.
+    void HoldPureTrial(int m);
+    // Whether a trial at that distance lies below the deepest kept one by
+    // more than that one's own depth.
+    bool DeeperThanKept(double distance) const;
+    void KeepDeeperTrial(int m, double distance);
+    // The trial's tangent-plane distance from the reference, over RT.
+    double TrialDistance();
     bool Relaxed() const;
     // The instability margin in force: the settings' margin, raised to what
     // the existing phases' convergence leaves uncertain when more than one
@@ -323,6 +341,9 @@ protected:
     const double* referenceComposition_ = nullptr;
     int referenceSlot_ = kNoSlot;
     bool unconvergedSplits_ = false;
+    bool everyPureGuess_ = false;
+    bool deeperPureStands_ = false;
+    bool deeperPureFound_ = false;
     int referenceType_ = 1;
     int eqmPresent_ = 0;
     double trace_ = 1e-10;
@@ -355,12 +376,18 @@ protected:
     std::vector<double> coveredPlane_;
     std::vector<double> referenceLnPhi_;  // the reference's ln phi, as evaluated
     std::vector<double> shiftedX_;        // the reference with a little of the trial added
-    // A shallow unstable trial held while the other pure guesses run
-    // (HoldShallowTrial): its composition, type, distance and guess number.
+    // An unstable trial held while the other pure guesses run
+    // (HoldShallowTrial, HoldDeeperTrial): its composition, type, distance
+    // and guess number.
     std::vector<double> heldTrial_;
     int heldType_ = 0;
     double heldDistance_ = 0.0;
     int heldGuess_ = -1;
+    // The deepest pure trial kept beside the held first one (HoldPureTrial).
+    std::vector<double> deeperTrial_;
+    int deeperType_ = 0;
+    double deeperDistance_ = 0.0;
+    int deeperGuess_ = -1;
     std::vector<double> coveredLnPhi_;
     int coveredSelector_ = 0;
     // The process options the covered ln phi was evaluated with.

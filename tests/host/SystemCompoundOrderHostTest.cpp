@@ -700,7 +700,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen", "Ethanol", "Benzene", "Sulfur"},
                   {0.32525834799837305, 0.24262996612022539, 0.28064527807277756, 0.151466407808624},
                   366.69237731691777,
-                  60939.095656512276}),
+                  60939.095656512276},
+        // The feed as one liquid is unstable to pure water (17.3 RT below its
+        // plane) and to a toluene-N2 liquid (0.67 RT below). Reversed, the
+        // toluene trial came first, the three-phase iteration from it ran to
+        // its limit and the flash answered -17; as listed a N2 gas, near pure
+        // water and a toluene-SO2 liquid.
+        OrderCase{"WaterTrialDeeperThanTheTolueneTrialFoundFirst",
+                  "APRNGL",
+                  {"Nitrogen", "Water", "Toluene", "Sulfur Dioxide"},
+                  {0.20796556085629428, 0.22112033059596042, 0.40102851930335309, 0.16988558924439207},
+                  126.77739215678042,
+                  4170.9341654548234}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -62,7 +62,7 @@ constexpr double kMaxSeedLnW = 700.0;
 constexpr double kLiquidSeedDescent = 0.01;
 // The pure liquids above the plane, after the nearest, are tried up to this
 // distance/RT: one further ln phi each (the CO2 liquid beside CO vapour and
-// alkanes lay 0.040 above).
+// alkanes lay 0.040 above). Farther, only where the sum of W heads below.
 constexpr double kFurtherPureLiquidDistance = 0.1;
 // A pure liquid's first step, where its sum of W lies farther from 1 than
 // kLiquidSeedDescent, seeds only where it lands apart from every present
@@ -235,6 +235,7 @@ void PhaseStability::Allocate(int n)
         trials_.Allocate(n);
         seeds_.assign(2 * count, 0);
         seedDistances_.assign(2 * count, 0.0);
+        seedSums_.assign(count, 0.0);
         seedLnPhi_.assign(3 * count, 0.0);
         iterationLnPhi_.assign(count, 0.0);
         if (!guessStore_) guessStore_ = std::make_unique<StabTestGuessResults>();
@@ -272,6 +273,7 @@ void PhaseStability::Allocate(int n)
         trials_.Allocate(0);
         seeds_ = {};
         seedDistances_ = {};
+        seedSums_ = {};
         seedLnPhi_ = {};
         iterationLnPhi_ = {};
         if (ownsSettings_) delete settings_;
@@ -1616,20 +1618,23 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         SetPureTrial(u);
         double sumW = 0.0;
         const double nearer = nearest < 0 ? std::numeric_limits<double>::infinity() : nearestDistance;
-        double* sumOut = referenceType_ == kVapour ? &sumW : nullptr;
+        // Against a liquid the sum only admits the further candidates below.
+        double* sumOut = referenceType_ == kVapour || againstLiquid ? &sumW : nullptr;
         // The pure trial's ln W are the logarithms of its fractions.
         const double distance = LiquidSeedDistance(trial_->CompositionData(), sumOut, againstLiquid ? lnW : nullptr,
                                                    nearer, lnW_.data());
-        const bool descends = sumW > 1.0 + kResultUndercutTolerance;
+        const bool descends = referenceType_ == kVapour && sumW > 1.0 + kResultUndercutTolerance;
         if (!(distance < -kResultUndercutTolerance) && !descends) {
             if (againstLiquid) {
                 int at = candidates++;
                 for (; at > 0 && seedDistances_[at - 1] > distance; --at) {
                     seeds_[at] = seeds_[at - 1];
                     seedDistances_[at] = seedDistances_[at - 1];
+                    seedSums_[at] = seedSums_[at - 1];
                 }
                 seeds_[at] = u;
                 seedDistances_[at] = distance;
+                seedSums_[at] = sumW;
             }
             if ((againstLiquid || againstOnlyRoot() || againstLiquidAsVapour()) && distance < nearer) {
                 nearest = u;
@@ -1654,10 +1659,17 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         // The nearest first, then the others: a CO2 liquid beside a CO
         // vapour and an alkane liquid at 160 K, its pure liquid 0.040 RT
         // above the plane and the sum of W 1.004, where CO's pure liquid,
-        // 0.027 above, steps onto the vapour.
+        // 0.027 above, steps onto the vapour. Farther off only where the
+        // sum heads clearly below: a methane-hydrogen liquid beside a
+        // hydrogen gas and a pentane-octadecane liquid at 125.85 K and
+        // 87.7 MPa lies 0.046 RT below the plane of a methane-pentane
+        // liquid; pure methane lies 0.147 above with a sum of 1.076, and
+        // hydrogen's pure liquid, the nearest at 0.097, steps onto the gas.
         for (int j = 0; j < candidates; ++j) {
             const int u = seeds_[j];
-            if (u != nearest && !(seedDistances_[j] < kFurtherPureLiquidDistance)) continue;
+            if (u != nearest && !(seedDistances_[j] < kFurtherPureLiquidDistance) &&
+                !(seedSums_[j] > 1.0 + kLiquidSeedDescent))
+                continue;
             if (u != nearest) {
                 SetPureTrial(u);
                 LiquidSeedDistance(trial_->CompositionData(), nullptr, nearestLnW,

@@ -333,6 +333,7 @@ protected:
     NearPureTrials trials_;
     std::vector<int> seeds_;  // trial numbers below the plane, deepest first
     std::vector<double> seedDistances_;
+    std::vector<double> seedSums_;  // the sum of W of each pure liquid above the plane
     // A pure liquid seed's ln phi, then two rows of its first-step ln W
     // (the latest seed's, the nearest one's).
     std::vector<double> seedLnPhi_;

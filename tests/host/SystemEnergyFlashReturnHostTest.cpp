@@ -550,6 +550,29 @@ INSTANTIATE_TEST_SUITE_P(PureLiquidStepNearThePlane, UnseededLightLiquid, testin
                          ReturnCaseName);
 INSTANTIATE_TEST_SUITE_P(PureLiquidStepNearThePlane, EnergyFlashReturn, testing::ValuesIn(kMethaneNitrogenLiquid),
                          ReturnCaseName);
+// A methane-hydrogen liquid (0.70 methane) beside a hydrogen gas and a
+// pentane-octadecane liquid at 87.7 MPa, 0.046 RT below the plane of the
+// split the flash answered (a methane-pentane liquid in its place): methane
+// and hydrogen are skipped by the start-split flags, hydrogen's pure liquid,
+// the nearest, lies 0.097 RT above the plane and its step heads back onto
+// the gas, methane's lies 0.147 above, past the further ones tried, with a
+// sum of W of 1.076. The PT flash answered that split, G/RT 2.90683, 0.0041
+// above the one with the methane-hydrogen liquid (2.90270), and the PH
+// flash at its H met H 0.36 K warmer on the latter. The bound lies between
+// the two.
+const ReturnCase kMethaneHydrogenLiquid[] = {
+    {"MethaneHydrogenLiquidBesideHydrogenGasAndOctadecane",
+     "Advanced_Peng-Robinson",
+     {"Hydrogen", "n-Pentane", "n-Octadecane", "Methane"},
+     {0.357655, 0.129292, 0.117413, 0.39564},
+     125.8813801,
+     87700.3,
+     2.9048},
+};
+INSTANTIATE_TEST_SUITE_P(FurtherPureLiquidHeadingBelow, UnseededLightLiquid,
+                         testing::ValuesIn(kMethaneHydrogenLiquid), ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(FurtherPureLiquidHeadingBelow, EnergyFlashReturn, testing::ValuesIn(kMethaneHydrogenLiquid),
+                         ReturnCaseName);
 // A nitrogen-octane liquid, a hexane-rich liquid and an H2S liquid at 78 MPa:
 // the iteration first converged the nitrogen-octane phase in the vapour slot
 // on a root the liquid model does not share, the flash lumped it into the

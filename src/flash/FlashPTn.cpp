@@ -241,12 +241,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     } entered{inFlash_};
     inFlash_ = true;
     tester->ClearFoundDeeperPureTrial();
-    if (!keptEntry_ || keptEntry_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
-        keptEntry_->OtherSlotCount() != fluid.OtherSlotCount() ||
-        keptEntry_->Phase(FlashFluid::kFeed)->CompoundCount() != fluid.Phase(FlashFluid::kFeed)->CompoundCount())
-        keptEntry_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(),
-                                                  fluid.Phase(FlashFluid::kFeed)->CompoundCount());
-    keptEntry_->CopyFrom(fluid);
+    Keep(keptEntry_, fluid);
     const int code = FlashFromStart(fluid, initFromInput);
     // Only a test at the helper's limit notes a deeper trial.
     if (!tester->FoundDeeperPureTrial() || PassesResultCheck(code, fluid)) return code;
@@ -1352,9 +1347,11 @@ void FlashPTn::KeepSplit() { Keep(keptSplit_, *fluid_); }
 
 void FlashPTn::Keep(std::unique_ptr<FlashFluid>& kept, const FlashFluid& fluid) const
 {
+    // Sized by the fluid itself: the flash's own count is not yet set on entry.
+    const int n = fluid.Phase(FlashFluid::kFeed)->CompoundCount();
     if (!kept || kept->LiquidSlotCount() != fluid.LiquidSlotCount() ||
-        kept->OtherSlotCount() != fluid.OtherSlotCount() || kept->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
-        kept = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
+        kept->OtherSlotCount() != fluid.OtherSlotCount() || kept->Phase(FlashFluid::kFeed)->CompoundCount() != n)
+        kept = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n);
     kept->CopyFrom(fluid);
 }
 

@@ -1314,6 +1314,12 @@ const KnownException kKnownExceptions[] = {
      "below the one liquid at 211 K) while (H - TS)/RT steps up by 4.1 and S falls from 219.2 at 190 K to 190.3 at "
      "200 K, so the S of the 137 K liquid is met again at 211.3 K",
      4561, "polar-gas", "137.143 K"},
+    {"Urea40", "PS at the PT result's S: another temperature, not the PT result there",
+     "the liquid's ln f is not the derivative of its G: of the cold H2S-CO2-alkane liquid at 232 kPa and 139.86 K "
+     "the derivative along an H2S-rich trial lies 0.233 per RT off the plane, so the PT flash's test does not take "
+     "that trial's place below the plane for an instability and answers the one liquid, while the PS flash "
+     "converges the split of equal ln f with a 0.8 % H2S liquid (0.887 H2S), 0.002 lower in sum z ln f",
+     9001, "gas-alkanes", "139.696 K"},
     {"RefinerySRKLK", "PH at the PT result's H: another temperature of the same H",
      "the package's H is Lee-Kesler's, its ln phi and the split SRK's: in the two liquids of methanol, water and "
      "potassium carbonate at 83 MPa the split moves with T so that the equilibrium H peaks at -544 kJ/kmol at "

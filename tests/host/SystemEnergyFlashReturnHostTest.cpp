@@ -255,6 +255,21 @@ INSTANTIATE_TEST_SUITE_P(
                    1.07319}),
     ReturnCaseName);
 
+// 5 K below the mixture's critical point the feed as one phase is the
+// model's only root, labelled a vapour; the split it forms (a CO2-richer
+// vapour of 0.19) lies 1.9e-4 RT lower. Only liquid trials were tried against
+// it and each ended on the feed, so the PH flash answered the feed 0.21 K
+// above the PT temperature of its H.
+INSTANTIATE_TEST_SUITE_P(
+    LighterPhaseOfADenseVapour, EnergyFlashReturn,
+    testing::Values(ReturnCase{"NearCriticalAlcoholsWater",
+                               "PhysicalSolvent",
+                               {"Carbon Dioxide", "1-Propanol", "Ethanol", "Water", "Sulfur Dioxide"},
+                               {0.0867218, 0.102926, 0.347692, 0.334922, 0.127738},
+                               513.2002613,
+                               9670.3}),
+    ReturnCaseName);
+
 // CO2 (the first compound) condenses nearly pure beside the vapour and the
 // heavy liquid: a light gas the start-split flags keep from seeding a phase,
 // whose trial at 0.99 carries too much of the heavy compounds to lie below

@@ -497,12 +497,13 @@ bool PhaseStability::ReferenceIsOnlyRoot()
 }
 
 // The other way round: a lone vapour below the mixture's pseudo-critical T
-// that is the model's only root, its liquid root the same, is a dense fluid
-// that may split off a lighter phase no liquid trial reaches. PhysicalSolvent
-// CO2-propanol-ethanol-water-SO2 at 513.41 K and 9.67 MPa, 5 K below its
-// critical point: every liquid trial ended on the feed, while a vapour of
-// 0.2 beside the liquid lay 1.9e-4 RT lower, and the PH flash answered the
-// feed 0.21 K above the temperature of its H.
+// and above half its pseudo-critical P that is the model's only root, its
+// liquid root the same, is a dense fluid that may split off a lighter phase
+// no liquid trial reaches. PhysicalSolvent CO2-propanol-ethanol-water-SO2 at
+// 513.41 K and 9.67 MPa, 5 K below its critical point: every liquid trial
+// ended on the feed, while a vapour of 0.2 beside the liquid lay 1.9e-4 RT
+// lower, and the PH flash answered the feed 0.21 K above the temperature of
+// its H.
 bool PhaseStability::VapourIsOnlyRoot()
 {
     if (vapourOnlyRoot_ >= 0) return vapourOnlyRoot_ == 1;
@@ -512,14 +513,18 @@ bool PhaseStability::VapourIsOnlyRoot()
     // anyway.
     const TOVPropertyPackage* package = access_->GetPackage();
     if (package != nullptr && package->IsReactingSystem() && !phasesUnreacted_) return false;
-    double Tpc = 0.0;
+    double Tpc = 0.0, Ppc = 0.0;
     for (int i = 0; i < n_; ++i) {
         if (!Present(i)) continue;
         double Tc = 0.0, Pc = 0.0;
         access_->GetCriticalTP(i, Tc, Pc);
         Tpc += referenceComposition_[i] * Tc;
+        Ppc += referenceComposition_[i] * Pc;
     }
-    vapourOnlyRoot_ = T_ < Tpc && ReferenceOtherRootIsItsOwn() ? 1 : 0;
+    // Below half the pseudo-critical P it is a gas, not a dense fluid: a
+    // cold BWR N2-H2S-methanol gas at 100 kPa, its one root Z 0.79, has no
+    // liquid root for the split a vapour trial starts.
+    vapourOnlyRoot_ = T_ < Tpc && P_ > 0.5 * Ppc && ReferenceOtherRootIsItsOwn() ? 1 : 0;
     return vapourOnlyRoot_ == 1;
 }
 

@@ -208,7 +208,8 @@ protected:
     // root at its state (the same ln phi).
     bool ReferenceIsOnlyRoot();
     // Whether the one present phase, a vapour below the mixture's
-    // pseudo-critical T, is also the model's liquid root at its state.
+    // pseudo-critical T and above half its pseudo-critical P, is also the
+    // model's liquid root at its state.
     bool VapourIsOnlyRoot();
     // Whether the reference's root of the other type is the one it is
     // evaluated on (the same ln phi).

@@ -452,9 +452,10 @@ int FlashPTn::FlashFromStart(FlashFluid& fluid, int initFromInput)
                         code = kFlashOk;
                         break;
                     }
-                    // The trial went to an empty slot and no set formed its
-                    // phase: another compound's trial may (SolveWithOtherPureTrials).
-                    if (code == kFlashUnstableAtPhaseLimit && !phaseLost && SolveWithOtherPureTrials()) {
+                    // No set formed the trial's phase, whether it went to an
+                    // empty slot or took a liquid's place: another compound's
+                    // trial may (SolveWithOtherPureTrials).
+                    if (code == kFlashUnstableAtPhaseLimit && SolveWithOtherPureTrials()) {
                         code = kFlashOk;
                         break;
                     }
@@ -1471,11 +1472,15 @@ bool FlashPTn::SolveReplacedSet()
 bool FlashPTn::SolveWithOtherPureTrials()
 {
     if (!keptSplit_ || n_ < 2) return false;
-    bool emptySlot = false;
+    bool emptySlot = false, emptyLiquidSlot = false;
     const int last = std::min(keptSplit_->PhaseCount() - 1, FlashFluid::kVapour + L_);
-    for (int s = FlashFluid::kVapour; s <= last && !emptySlot; ++s)
-        emptySlot = keptSplit_->Phase(s) != nullptr && !(keptSplit_->Phase(s)->Fraction() > 0.0);
+    for (int s = FlashFluid::kVapour; s <= last; ++s) {
+        const bool empty = keptSplit_->Phase(s) != nullptr && !(keptSplit_->Phase(s)->Fraction() > 0.0);
+        emptySlot = emptySlot || empty;
+        emptyLiquidSlot = emptyLiquidSlot || (empty && s != FlashFluid::kVapour);
+    }
     if (!emptySlot) return false;
+    const bool vapourSlotOnlyEmpty = !emptyLiquidSlot;
     // The test stops at the first unstable trial, and the pure-compound
     // guesses run in compound order: which phase is found first depends on
     // that order alone. SULFON CO2-toluene-EG at 141.3 K and 742 kPa, as
@@ -1485,10 +1490,20 @@ bool FlashPTn::SolveWithOtherPureTrials()
     // -16.389). Reversed, the EG guess comes first: its 0.9996 EG trial
     // forms an EG liquid beside the vapour and a toluene-rich liquid
     // (-16.477). Each pure-compound guess is tried alone on the kept split.
+    //
+    // Where the empty slot is the vapour slot, beside liquids in every
+    // liquid slot, a further liquid finds no slot of its own and fills the
+    // vapour slot as the first trial's sets do. ZSRK CO2-H2S-hexadecane-
+    // methane-pentane at 128.0 K and 245 kPa, reversed, split an H2S-CO2
+    // liquid (0.449 H2S, 0.538 CO2) from the alkane liquid; the H2S guess,
+    // ahead of CO2's, found an H2S-rich trial 0.033 RT below their plane,
+    // every set from it fell back onto that split, and the flash answered
+    // -2 at G/RT -36.201. The CO2-rich trial, 0.093 RT below, forms the
+    // listed order's CO2 liquid beside the H2S and alkane liquids (-36.316).
     std::vector<std::vector<double>> tried;
     const FlashPhase& lastTrial = Bookkeeper().Trial(n_);
     tried.emplace_back(lastTrial.CompositionData(), lastTrial.CompositionData() + n_);
-    Keep(keptBackup_, *fluid_);
+    Keep(keptBeforeOtherTrials_, *fluid_);
     std::unique_ptr<StabTestSpec> ownRequest = std::move(stabRequest_);
     for (int u = 0; u < n_; ++u) {
         fluid_->CopyFrom(*keptSplit_);
@@ -1500,13 +1515,28 @@ bool FlashPTn::SolveWithOtherPureTrials()
         int replace = 0;
         IsStableFluid(*fluid_, replace);
         stabRequest_.reset();
-        if (returnCode_ != kFlashUnstableAtPhaseLimit || replace != 0 || NewPhaseSlot() == kNoSlot) continue;
+        if (returnCode_ != kFlashUnstableAtPhaseLimit || replace != 0) continue;
+        const bool noSlot = NewPhaseSlot() == kNoSlot;
+        if (noSlot && !vapourSlotOnlyEmpty) continue;
         const double* y = Bookkeeper().Trial(n_).CompositionData();
         bool known = false;
         for (const std::vector<double>& x : tried)
             known = known || CompositionsWithin(kOtherTrialApart, n_, x.data(), y) != 0;
         if (known) continue;
         tried.emplace_back(y, y + n_);
+        if (noSlot) {
+            KeepTrial(keptOtherPureTrial_);
+            if (debug_)
+                Logger::Write(tov::CFormat("The trial of pure compound guess %d fills the vapour slot", u), logger_,
+                              kLogDebug);
+            if (FillVapourSlotAndSolve(*keptSplit_, *keptOtherPureTrial_) ||
+                FillVapourSlotAndSolve(*keptSplit_, *keptOtherPureTrial_, true) ||
+                SolveWithTrialInPlaceOfALiquid(*keptSplit_, *keptOtherPureTrial_)) {
+                stabRequest_ = std::move(ownRequest);
+                return true;
+            }
+            continue;
+        }
         if (debug_)
             Logger::Write(tov::CFormat("The trial of pure compound guess %d takes the empty slot", u), logger_, kLogDebug);
         m_ = std::min(fluid_->myEqmVLPhases, L_ + 1);
@@ -1527,7 +1557,7 @@ bool FlashPTn::SolveWithOtherPureTrials()
         }
     }
     stabRequest_ = std::move(ownRequest);
-    fluid_->CopyFrom(*keptBackup_);
+    fluid_->CopyFrom(*keptBeforeOtherTrials_);
     AdoptFluidPhases();
     returnCode_ = kFlashUnstableAtPhaseLimit;
     return false;

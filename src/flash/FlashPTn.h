@@ -264,6 +264,10 @@ protected:
     // SolveWithTrialInOtherSlot's converged set and the further liquid found beside it.
     std::unique_ptr<FlashFluid> keptOtherSlotSet_;
     std::unique_ptr<FlashPhase> keptOtherSlotTrial_;
+    // SolveWithOtherPureTrials' own copy of what it was given, and the trial
+    // that found no slot beside the liquids.
+    std::unique_ptr<FlashFluid> keptBeforeOtherTrials_;
+    std::unique_ptr<FlashPhase> keptOtherPureTrial_;
     std::unique_ptr<FlashFluid> keptStart_;
     std::unique_ptr<FlashFluid> keptIterate_;
     std::unique_ptr<FlashFluid> keptAlike_;

@@ -711,7 +711,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Nitrogen", "Water", "Toluene", "Sulfur Dioxide"},
                   {0.20796556085629428, 0.22112033059596042, 0.40102851930335309, 0.16988558924439207},
                   126.77739215678042,
-                  4170.9341654548234}),
+                  4170.9341654548234},
+        OrderCase{"CarbonDioxideLiquidTrialFillsTheVapourSlot",
+                  "ZSRK",
+                  {"Carbon Dioxide", "Hydrogen Sulfide", "n-Hexadecane", "Methane", "n-Pentane"},
+                  {0.31199125598919458, 0.30137314062483406, 0.055913778284164932, 0.19311328081515938,
+                   0.13760854428664701},
+                  127.98847011702792,
+                  245.34491413515923}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

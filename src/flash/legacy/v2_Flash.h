@@ -53,6 +53,13 @@ public:
     // Whether that pass converged to a stable split whose every phase is
     // present and no two of them are one.
     bool ExtendedSplitStands() const;
+    // Arranges the phases keeping the roots they were converged on where the
+    // arranged phases still agree in ln f, else as before.
+    void ArrangeConvergedPhases();
+    // The largest ln f gap of the present phases of the vapour and liquid
+    // slots up to lastSlot, each on its own label's root, in units of the
+    // result check's tolerance.
+    double LabelledLnFGap(int lastSlot);
 
     int TableSize() const { return np_; }
     int EqmCount() const { return eqm_; }
@@ -99,9 +106,12 @@ protected:
     std::vector<double> beta_, betaSaved_, lambda_, E_;
     std::vector<int> nAcc_;
     std::vector<double> residualBlock_;
+    std::vector<double> labelledLnPhi_;  // per present phase: ln phi on its label's root
+    std::vector<const FlashPhase*> labelledPhases_;
     const double* z_ = nullptr;
     std::unique_ptr<PhaseSplit> split_;
     std::unique_ptr<FlashFluid> keptAtLimit_;
+    std::unique_ptr<FlashFluid> unarranged_;  // the fluid before an arrangement that may be undone
     int fullStep_ = 1;
     int singleCompound_ = 0;
     int backupUsed_ = 0;

@@ -383,22 +383,23 @@ void v2_Flash::PostProcessPhases()
     }
 }
 
-// A converged split keeps its phases on the roots they were converged on, as
-// the PT flash's own arrangement does: a liquid-like vapour with no liquid
-// slot left is no near copy of the liquid it would be lumped into. APRD
-// H2S-NH3-water-K2CO3 at 136.7 K and 1939 kPa converged an H2S liquid
-// (0.987) in the vapour slot beside an NH3-water and a K2CO3 liquid, G/RT
-// -18.8505; lumped into the K2CO3 liquid, the polish of the two phases left
-// ended at -17.8209, 1.7 RT above the plane for pure H2S. Only where the
-// phases so arranged pass the result check's ln f test on their labels'
-// roots: ESRK H2S-benzene-water-sulfolane at 133.6 K and 649 kPa converged
-// a water liquid whose 2.8e-44 benzene reads ln f 5.49 above the H2S-
-// sulfolane liquid's 4.9e-4, 2.7 times the tolerance as the check weighs
-// it; arranged as before, the flash goes on to its equilibrium.
+// A PT flash's backup keeps the phases of a converged split on the roots
+// they were converged on, as the PT flash's own arrangement does: a
+// liquid-like vapour with no liquid slot left is no near copy of the liquid
+// it would be lumped into. APRD H2S-NH3-water-K2CO3 at 136.7 K and 1939 kPa
+// converged an H2S liquid (0.987) in the vapour slot beside an NH3-water
+// and a K2CO3 liquid, G/RT -18.8505; lumped into the K2CO3 liquid, the
+// polish of the two phases left ended at -17.8209, 1.7 RT above the plane
+// for pure H2S. Only where the phases so arranged pass the result check's
+// ln f test on their labels' roots: ESRK H2S-benzene-water-sulfolane at
+// 133.6 K and 649 kPa converged a water liquid whose 2.8e-44 benzene reads
+// ln f 5.49 above the H2S-sulfolane liquid's 4.9e-4, 2.7 times the
+// tolerance as the check weighs it; arranged as before, the flash goes on
+// to its equilibrium. The other flashes' backups arrange as before.
 void v2_Flash::ArrangeConvergedPhases()
 {
     const int lastLiquid = std::min(fluid_->PhaseCount() - 1, FlashFluid::kVapour + maxLiq_);
-    if (returnCode_ == kFlashOk) {
+    if (returnCode_ == kFlashOk && Parent() != nullptr && Parent()->FlashType() == 0) {
         const FlashFluid& fluid = *fluid_;
         if (!unarranged_ || unarranged_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
             unarranged_->OtherSlotCount() != fluid.OtherSlotCount() ||

@@ -53,8 +53,8 @@ public:
     // Whether that pass converged to a stable split whose every phase is
     // present and no two of them are one.
     bool ExtendedSplitStands() const;
-    // Arranges the phases keeping the roots they were converged on where the
-    // arranged phases still agree in ln f, else as before.
+    // Arranges the phases; a PT flash's backup keeps the roots they were
+    // converged on where the arranged phases still agree in ln f.
     void ArrangeConvergedPhases();
     // The largest ln f gap of the present phases of the vapour and liquid
     // slots up to lastSlot, each on its own label's root, in units of the

@@ -383,46 +383,62 @@ void v2_Flash::PostProcessPhases()
     }
 }
 
-// A PT flash's backup keeps the phases of a converged split on the roots
-// they were converged on, as the PT flash's own arrangement does: a
-// liquid-like vapour with no liquid slot left is no near copy of the liquid
-// it would be lumped into. APRD H2S-NH3-water-K2CO3 at 136.7 K and 1939 kPa
-// converged an H2S liquid (0.987) in the vapour slot beside an NH3-water
-// and a K2CO3 liquid, G/RT -18.8505; lumped into the K2CO3 liquid, the
-// polish of the two phases left ended at -17.8209, 1.7 RT above the plane
-// for pure H2S. Only where the phases so arranged pass the result check's
+// A PT flash's backup arranges a converged split as before, and the PT
+// flash goes on from that; where it lumps a liquid-like vapour into a
+// liquid for want of a liquid slot, the backup also keeps the split as
+// arranged on the roots its phases were converged on, for the PT flash to
+// take where the lump does not polish to a stable split. APRD H2S-NH3-
+// water-K2CO3 at 136.7 K and 1939 kPa converged an H2S liquid (0.987) in
+// the vapour slot beside an NH3-water and a K2CO3 liquid, G/RT -18.8505;
+// lumped, the two phases left did not polish and the flash refused them
+// (-17). Kept in place of the lump, the split lost equilibria the PT flash
+// goes on to: SRK H2S-benzene-water-SO2 at 56.9 K and 53.2 MPa reaches the
+// three liquids the backup converged, G/RT -65.939 either way, from the
+// lump. Kept only where so arranged the phases pass the result check's
 // ln f test on their labels' roots: ESRK H2S-benzene-water-sulfolane at
 // 133.6 K and 649 kPa converged a water liquid whose 2.8e-44 benzene reads
 // ln f 5.49 above the H2S-sulfolane liquid's 4.9e-4, 2.7 times the
-// tolerance as the check weighs it; arranged as before, the flash goes on
-// to its equilibrium. The other flashes' backups arrange as before.
+// tolerance as the check weighs it.
 void v2_Flash::ArrangeConvergedPhases()
 {
-    const int lastLiquid = std::min(fluid_->PhaseCount() - 1, FlashFluid::kVapour + maxLiq_);
-    if (returnCode_ == kFlashOk && Parent() != nullptr && Parent()->FlashType() == 0) {
-        const FlashFluid& fluid = *fluid_;
-        if (!unarranged_ || unarranged_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
-            unarranged_->OtherSlotCount() != fluid.OtherSlotCount() ||
-            unarranged_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
-            unarranged_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
-        unarranged_->CopyFrom(fluid);
-        const int events = EventList().Count();
-        ArrangePhases(*fluid_, maxLiq_ + 1, true);
-        if (LabelledLnFGap(lastLiquid) <= 1.0) return;
-        if (debug_) Logger::Write("***arranged phases off their roots: arranged again", logger_, kLogDebug);
-        fluid_->CopyFrom(*unarranged_);
-        EventList().Truncate(events);
+    splitOnRoots_ = false;
+    if (returnCode_ != kFlashOk || Parent() == nullptr || Parent()->FlashType() != 0) {
+        ArrangePhases(*fluid_, maxLiq_ + 1);
+        return;
     }
-    ArrangePhases(*fluid_, maxLiq_ + 1);
+    const FlashFluid& fluid = *fluid_;
+    if (!onRoots_ || onRoots_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
+        onRoots_->OtherSlotCount() != fluid.OtherSlotCount() ||
+        onRoots_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
+        onRoots_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
+    onRoots_->CopyFrom(fluid);
+    if (!ArrangePhases(*fluid_, maxLiq_ + 1)) return;
+    const int events = EventList().Count();
+    const bool lumpedOnRoots = ArrangePhases(*onRoots_, maxLiq_ + 1, true);
+    EventList().Truncate(events);
+    const int lastLiquid = std::min(onRoots_->PhaseCount() - 1, FlashFluid::kVapour + maxLiq_);
+    splitOnRoots_ = !lumpedOnRoots && onRoots_->Phase(FlashFluid::kVapour)->Fraction() > 0.0 &&
+                    LabelledLnFGap(*onRoots_, lastLiquid) <= 1.0;
+    if (debug_ && splitOnRoots_)
+        Logger::Write("***liquid-like vapour lumped: the split on its roots is kept", logger_, kLogDebug);
+}
+
+bool v2_Flash::SplitOnItsRoots(FlashFluid& fluid) const
+{
+    if (!splitOnRoots_ || !onRoots_ || onRoots_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
+        onRoots_->OtherSlotCount() != fluid.OtherSlotCount() || fluid.Phase(FlashFluid::kFeed)->CompoundCount() != n_)
+        return false;
+    fluid.CopyFrom(*onRoots_);
+    return true;
 }
 
 // As the result check weighs the present phases' ln f gaps, each phase on
 // its own label's root, against the tolerance it holds them to: HUGE_VAL
 // where a phase has no ln phi.
-double v2_Flash::LabelledLnFGap(int lastSlot)
+double v2_Flash::LabelledLnFGap(const FlashFluid& fluid, int lastSlot)
 {
     FlashPkgAccess* access = PkgAccess();
-    const FlashPhase* feed = fluid_->Phase(FlashFluid::kFeed);
+    const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     const size_t n = static_cast<size_t>(std::max(n_, 0));
     if (access == nullptr || feed == nullptr || feed->CompoundCount() != n_ || n == 0 ||
         labelledLnPhi_.size() < n * static_cast<size_t>(np_) || labelledPhases_.size() < static_cast<size_t>(np_))
@@ -430,7 +446,7 @@ double v2_Flash::LabelledLnFGap(int lastSlot)
     const double* z = feed->CompositionData();
     int count = 0;
     for (int s = FlashFluid::kVapour; s <= lastSlot && count < np_; ++s) {
-        const FlashPhase* phase = fluid_->Phase(s);
+        const FlashPhase* phase = fluid.Phase(s);
         if (phase == nullptr || !(phase->Fraction() > 0.0) || phase->CompoundCount() != n_) continue;
         const double* lnPhi = access->CalcLnFugCoef(phase->PhaseType(), nullptr, P_, T_, phase->Configuration(),
                                                     phase->CompositionData());
@@ -512,6 +528,7 @@ int v2_Flash::Flash(FlashFluid& fluid, int initFlag)
 {
     returnCode_ = kFlashFailed;
     backupUsed_ = 0;
+    splitOnRoots_ = false;
     solidCO2_ = false;  // the solid-CO2 package of the ignore-unstable option is not part of this library
     RecordSpecs(fluid);
     fluid_ = &fluid;

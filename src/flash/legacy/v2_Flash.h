@@ -53,13 +53,15 @@ public:
     // Whether that pass converged to a stable split whose every phase is
     // present and no two of them are one.
     bool ExtendedSplitStands() const;
-    // Arranges the phases; a PT flash's backup keeps the roots they were
-    // converged on where the arranged phases still agree in ln f.
+    // Arranges the phases; where a PT flash's backup lumps a liquid-like
+    // vapour into a liquid, it also keeps the split on its phases' roots
+    // when, so arranged, they still agree in ln f.
     void ArrangeConvergedPhases();
-    // The largest ln f gap of the present phases of the vapour and liquid
-    // slots up to lastSlot, each on its own label's root, in units of the
-    // result check's tolerance.
-    double LabelledLnFGap(int lastSlot);
+    bool SplitOnItsRoots(FlashFluid& fluid) const override;
+    // The largest ln f gap of the fluid's present phases of the vapour and
+    // liquid slots up to lastSlot, each on its own label's root, in units
+    // of the result check's tolerance.
+    double LabelledLnFGap(const FlashFluid& fluid, int lastSlot);
 
     int TableSize() const { return np_; }
     int EqmCount() const { return eqm_; }
@@ -111,7 +113,8 @@ protected:
     const double* z_ = nullptr;
     std::unique_ptr<PhaseSplit> split_;
     std::unique_ptr<FlashFluid> keptAtLimit_;
-    std::unique_ptr<FlashFluid> unarranged_;  // the fluid before an arrangement that may be undone
+    std::unique_ptr<FlashFluid> onRoots_;  // the converged split arranged on its phases' roots
+    bool splitOnRoots_ = false;            // onRoots_ holds a split for the PT flash to take
     int fullStep_ = 1;
     int singleCompound_ = 0;
     int backupUsed_ = 0;

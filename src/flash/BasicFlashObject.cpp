@@ -244,6 +244,8 @@ int32_t BasicFlashObject::GetClassId() { return kBaseClassId; }
 
 void BasicFlashObject::Finish(FlashFluid&) {}
 
+bool BasicFlashObject::SplitOnItsRoots(FlashFluid&) const { return false; }
+
 BasicFlashObject* BasicFlashObject::CreateHelperFlash(int i, int type)
 {
     if (i < 0) return nullptr;

@@ -104,6 +104,11 @@ public:
     virtual void Finish(FlashFluid& fluid);
 
     // --- helpers and backups -----------------------------------------------
+    // A backup's last converged split as arranged on the roots its phases
+    // were converged on, where its own arrangement lumped a liquid-like
+    // vapour into a liquid instead: copied into fluid (of the same slots);
+    // false where it holds none.
+    virtual bool SplitOnItsRoots(FlashFluid& fluid) const;
     // Passes a setting to the helpers; a class that owns flashes outside the
     // helper list passes it to them as well.
     virtual void LetSettingInInnerFlashes(int id, double value);

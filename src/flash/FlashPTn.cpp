@@ -20,6 +20,17 @@
 
 namespace {
 
+// Whether flash or a flash it runs inside is specified by a vapour fraction
+// (PV, bubble and dew T, TV, bubble and dew P, HV: types 1 to 3 and 5 to 8).
+bool WithinVapourFractionSearch(const BasicFlashObject* flash)
+{
+    for (; flash != nullptr; flash = flash->Parent()) {
+        const int type = flash->FlashType();
+        if ((type >= 1 && type <= 3) || (type >= 5 && type <= 8)) return true;
+    }
+    return false;
+}
+
 CObjectFactory gFlashPTnFactory("FlashPTn", &TovCreateRegisteredClass<FlashPTn, BasicFlashObject, FlashCreationContext>,
                                 FlashPTn::kClassId, 0, 1);
 
@@ -476,10 +487,24 @@ int FlashPTn::FlashFromStart(FlashFluid& fluid, int initFromInput)
                     // H2S liquid into the carbonate liquid, whose polish is
                     // 1.03 RT above the three liquids, pure H2S 1.72 RT
                     // below its plane).
+                    // Where the lump does not polish to a stable split, the
+                    // split the backup converged stands as it kept it on its
+                    // phases' roots, but not for a flash that searches for a
+                    // vapour fraction: it would read the liquid there as
+                    // vapour. KabadiDannerTwu H2S-CO2-TEG at 57.8 MPa, its
+                    // bubble T searching down to 59 K, read the CO2 liquid
+                    // (0.947) kept in the vapour slot beside an H2S and a
+                    // TEG liquid as 0.056 to 0.095 vapour and answered -1
+                    // for 438.5 K.
                     if (code == kFlashOk && !(fluid.Phase(FlashFluid::kVapour)->Fraction() > 0.0)) {
                         Keep(keptBackup_, fluid);
                         BindPhaseTables();
-                        if (PolishTwoPhases()) StandsOrBackupReturns(true, "The backup's polished split is stable");
+                        const bool polished =
+                            PolishTwoPhases() && StandsOrBackupReturns(true, "The backup's polished split is stable");
+                        if (!polished && !WithinVapourFractionSearch(Parent()) && backup->SplitOnItsRoots(fluid)) {
+                            if (debug_) Logger::Write("The backup's split on its phases' roots stands", logger_, kLogDebug);
+                            AdoptFluidPhases();
+                        }
                     }
                     returnCode_ = code;
                     return code;

@@ -272,6 +272,17 @@ double FluidGibbsPerRT(FlashFluid& fluid, FlashPkgAccess& access, const double* 
     return G;
 }
 
+double WeightedLnFugacityGap(const double* xj, const double* xk, const double* lnPhiJ, const double* lnPhiK,
+                             const double* z, int n)
+{
+    return LnFugacityGap(xj, xk, lnPhiJ, lnPhiK, z, n).lnF;
+}
+
+double ResultLnFugacityTolerance(const double* z, int n)
+{
+    return PureFeedCompound(z, n) >= 0 ? kResultPureLnFugacityTolerance : kResultLnFugacityTolerance;
+}
+
 std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, const FlashResultSpec& spec,
                                const PhaseStability* const* testers, int testerCount)
 {
@@ -370,8 +381,7 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
             !problem.empty())
             return problem;
     if (count == 1) return std::string();
-    const double lnFugacityTolerance =
-        PureFeedCompound(z, n) >= 0 ? kResultPureLnFugacityTolerance : kResultLnFugacityTolerance;
+    const double lnFugacityTolerance = ResultLnFugacityTolerance(z, n);
     for (int j = 1; j < count; ++j) {
         for (int k = 0; k < j; ++k) {
             if (solid[j] || solid[k]) continue;

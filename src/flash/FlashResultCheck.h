@@ -85,6 +85,12 @@ double SpecificationTolerance(int id, double target, double secondTolerance);
 std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, const FlashResultSpec& spec,
                                const PhaseStability* const* testers = nullptr, int testerCount = 0);
 
+// The ln f gap of two fluid phases as FlashResultProblem weights it, over the
+// feed's compounds (z > 0), and the tolerance it holds it to for feed z.
+double WeightedLnFugacityGap(const double* xj, const double* xk, const double* lnPhiJ, const double* lnPhiK,
+                             const double* z, int n);
+double ResultLnFugacityTolerance(const double* z, int n);
+
 // Sum over the present fluid phases of beta x (ln x + ln phi) of the feed's
 // compounds (z > 0), per RT; kNotSetValue where a phase has no usable ln phi
 // or a solid is present.

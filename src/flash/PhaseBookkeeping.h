@@ -47,6 +47,11 @@ public:
     // The latest entry of a kind; null when there is none.
     const FlashEvent* FindLast(int kind) const;
     void Clear() { entries_.clear(); }
+    // Drops the events added after the first count (an arrangement undone).
+    void Truncate(int count)
+    {
+        if (count >= 0 && count < Count()) entries_.resize(static_cast<size_t>(count));
+    }
     int Count() const { return static_cast<int>(entries_.size()); }
     int Capacity() const { return static_cast<int>(entries_.capacity()); }
     const FlashEvent& At(int i) const { return entries_[static_cast<size_t>(i)]; }

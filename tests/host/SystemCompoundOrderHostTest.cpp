@@ -653,6 +653,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.17283694209913258, 0.3284195424030199, 0.28299660476905042, 0.21574691072879704},
                   133.6117452512714,
                   648.64841277725588},
+        // The backup converged an H2S liquid (0.987) in the vapour slot beside
+        // an NH3-water and a K2CO3 liquid, G/RT -18.8505, and lumped it into
+        // the K2CO3 liquid for want of a liquid slot; the polish of that lump
+        // stood 1.03 RT above the three liquids and the flash refused it
+        // (-17).
+        OrderCase{"HydrogenSulfideLiquidKeptInTheVapourSlotBesideTwoLiquids",
+                  "APRD",
+                  {"Hydrogen Sulfide", "Ammonia", "Water", "Potassium Carbonate"},
+                  {0.290527, 0.138496, 0.219553, 0.351424},
+                  136.693097,
+                  1939.28},
         // The moved phase may have to shed what it holds: a CO-CO2 liquid
         // (0.661 CO) moved beside an alkane liquid of 4.35e-17 CO becomes
         // the CO2 liquid of the equilibrium, which K 1 for the CO lets it

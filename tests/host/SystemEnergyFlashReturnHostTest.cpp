@@ -523,6 +523,25 @@ INSTANTIATE_TEST_SUITE_P(LiquidInTheVapourSlot, UnseededLightLiquid,
 INSTANTIATE_TEST_SUITE_P(LiquidInTheVapourSlot, EnergyFlashReturn,
                          testing::ValuesIn(kCarbonDioxideBesideDenseAlkanes), ReturnCaseName);
 
+// An H2S liquid (0.987) the backup flash converged in the vapour slot beside
+// an NH3-water and a K2CO3 liquid at 1939 kPa, G/RT -18.8505, lumped into
+// the K2CO3 liquid for want of a liquid slot: the polish of the two phases
+// left, a mixed H2S-NH3-water liquid at -17.8209, stood 1.03 RT above the
+// three liquids and the PT flash refused it (-17). The bound lies between.
+const ReturnCase kSourLiquidBesideSaltLiquid[] = {
+    {"HydrogenSulfideLiquidBesideAmmoniaWaterAndCarbonateLiquids",
+     "APRD",
+     {"Hydrogen Sulfide", "Ammonia", "Water", "Potassium Carbonate"},
+     {0.290527, 0.138496, 0.219553, 0.351424},
+     136.693097,
+     1939.28,
+     -18.8},
+};
+INSTANTIATE_TEST_SUITE_P(LiquidLikeVapourOfTheBackup, UnseededLightLiquid,
+                         testing::ValuesIn(kSourLiquidBesideSaltLiquid), ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(LiquidLikeVapourOfTheBackup, EnergyFlashReturn,
+                         testing::ValuesIn(kSourLiquidBesideSaltLiquid), ReturnCaseName);
+
 // A CO2 liquid (0.94, with 3 % CO and 3 % ethane) beside a CO vapour and an
 // alkane liquid at 1516 kPa: CO2 and CO are skipped by the start-split flags,
 // their pure liquids lie 0.040 and 0.027 RT above the plane with sums of W

@@ -218,7 +218,9 @@ using hosttest::Message;
 // y exp(ln f - ln f_y), are the ones answered within 1e-3. Where a package's
 // search ends on a jump of its model instead (Kalina's water vapour ending
 // between two steps, an activity package's trivial liquid at 62 MPa, a
-// bubble temperature left on a vapour without a root), it refuses.
+// bubble temperature left on a vapour without a root), it refuses. A
+// bubble temperature at 57.8 MPa searches down through 59 to 118 K, where
+// three liquids stand: the one in the vapour slot is no vapour to it.
 struct SaturationCase {
     const char* package;
     std::vector<const char*> compounds;
@@ -241,6 +243,8 @@ const SaturationCase kSaturationCases[] = {
     {"Kalina", {"Carbon Dioxide", "Water"}, {0.770446, 0.229554}, 7, 69118.1, 408.243, false},
     {"NRTL/Ideal/HC", {"Carbon Monoxide", "Nitrogen", "Ethanol"}, {0.446548, 0.475029, 0.0784229}, 3, 61602.8,
      360.015, false},
+    {"KabadiDannerTwu", {"Hydrogen Sulfide", "Carbon Dioxide", "Triethylene Glycol"}, {0.736262, 0.0953823, 0.168355},
+     2, 57826.7, 438.517, true},
     {"Gasification", {"Carbon Dioxide", "n-Butane", "n-Hexadecane", "n-Heptane", "n-Octane"},
      {0.0613396, 0.220625, 0.276856, 0.166462, 0.274717}, 2, 2.80559, 153.927, false},
 };

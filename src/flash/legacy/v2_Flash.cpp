@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
 #include "flash/PhaseSplit.h"
 #include "foundation/BoundedExp.h"
@@ -40,6 +41,7 @@ v2_Flash::v2_Flash(const FlashCreationContext* context, const std::string& name)
     lambda_.assign(np, 1.0);
     E_.assign(np, 0.0);
     nAcc_.assign(np, 0);
+    labelledPhases_.assign(np, nullptr);
     ring_ = std::make_unique<FlashEventRing>(5);
 }
 
@@ -51,6 +53,7 @@ int v2_Flash::Prepare(FlashPkgAccess* access)
     if (result == 1) {
         const size_t nc = static_cast<size_t>(std::max(n_, 0));
         residualBlock_.assign(nc * static_cast<size_t>(np_), 0.0);
+        labelledLnPhi_.assign(nc * static_cast<size_t>(np_), 0.0);
         for (int i = 0; i < np_; ++i) e_[static_cast<size_t>(i)] = nc > 0 ? residualBlock_.data() + i * nc : nullptr;
         if (split_) split_->SetSizes(n_, np_);
     }
@@ -371,13 +374,97 @@ void v2_Flash::PostProcessPhases()
             }
         }
     }
-    if (thermal) ArrangePhases(*fluid_, maxLiq_ + 1);
+    if (thermal) ArrangeConvergedPhases();
     BindTables(*fluid_);
     beta_[0] = fluid_->Phase(FlashFluid::kVapour)->Fraction();
     for (int i = 1; i <= maxLiq_ && i < np_; ++i) {
         const FlashPhase* phase = fluid_->Phase(i + FlashFluid::kVapour);
         beta_[static_cast<size_t>(i)] = phase != nullptr ? phase->Fraction() : 0.0;
     }
+}
+
+// A PT flash's backup arranges a converged split as before, and the PT
+// flash goes on from that; where it lumps a liquid-like vapour into a
+// liquid for want of a liquid slot, the backup also keeps the split as
+// arranged on the roots its phases were converged on, for the PT flash to
+// take where the lump does not polish to a stable split. APRD H2S-NH3-
+// water-K2CO3 at 136.7 K and 1939 kPa converged an H2S liquid (0.987) in
+// the vapour slot beside an NH3-water and a K2CO3 liquid, G/RT -18.8505;
+// lumped, the two phases left did not polish and the flash refused them
+// (-17). Kept in place of the lump, the split lost equilibria the PT flash
+// goes on to: SRK H2S-benzene-water-SO2 at 56.9 K and 53.2 MPa reaches the
+// three liquids the backup converged, G/RT -65.939 either way, from the
+// lump. Kept only where so arranged the phases pass the result check's
+// ln f test on their labels' roots: ESRK H2S-benzene-water-sulfolane at
+// 133.6 K and 649 kPa converged a water liquid whose 2.8e-44 benzene reads
+// ln f 5.49 above the H2S-sulfolane liquid's 4.9e-4, 2.7 times the
+// tolerance as the check weighs it.
+void v2_Flash::ArrangeConvergedPhases()
+{
+    splitOnRoots_ = false;
+    if (returnCode_ != kFlashOk || Parent() == nullptr || Parent()->FlashType() != 0) {
+        ArrangePhases(*fluid_, maxLiq_ + 1);
+        return;
+    }
+    const FlashFluid& fluid = *fluid_;
+    if (!onRoots_ || onRoots_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
+        onRoots_->OtherSlotCount() != fluid.OtherSlotCount() ||
+        onRoots_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
+        onRoots_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
+    onRoots_->CopyFrom(fluid);
+    if (!ArrangePhases(*fluid_, maxLiq_ + 1)) return;
+    const int events = EventList().Count();
+    const bool lumpedOnRoots = ArrangePhases(*onRoots_, maxLiq_ + 1, true);
+    EventList().Truncate(events);
+    const int lastLiquid = std::min(onRoots_->PhaseCount() - 1, FlashFluid::kVapour + maxLiq_);
+    splitOnRoots_ = !lumpedOnRoots && onRoots_->Phase(FlashFluid::kVapour)->Fraction() > 0.0 &&
+                    LabelledLnFGap(*onRoots_, lastLiquid) <= 1.0;
+    if (debug_ && splitOnRoots_)
+        Logger::Write("***liquid-like vapour lumped: the split on its roots is kept", logger_, kLogDebug);
+}
+
+bool v2_Flash::SplitOnItsRoots(FlashFluid& fluid) const
+{
+    if (!splitOnRoots_ || !onRoots_ || onRoots_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
+        onRoots_->OtherSlotCount() != fluid.OtherSlotCount() || fluid.Phase(FlashFluid::kFeed)->CompoundCount() != n_)
+        return false;
+    fluid.CopyFrom(*onRoots_);
+    return true;
+}
+
+// As the result check weighs the present phases' ln f gaps, each phase on
+// its own label's root, against the tolerance it holds them to: HUGE_VAL
+// where a phase has no ln phi.
+double v2_Flash::LabelledLnFGap(const FlashFluid& fluid, int lastSlot)
+{
+    FlashPkgAccess* access = PkgAccess();
+    const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    const size_t n = static_cast<size_t>(std::max(n_, 0));
+    if (access == nullptr || feed == nullptr || feed->CompoundCount() != n_ || n == 0 ||
+        labelledLnPhi_.size() < n * static_cast<size_t>(np_) || labelledPhases_.size() < static_cast<size_t>(np_))
+        return HUGE_VAL;
+    const double* z = feed->CompositionData();
+    int count = 0;
+    for (int s = FlashFluid::kVapour; s <= lastSlot && count < np_; ++s) {
+        const FlashPhase* phase = fluid.Phase(s);
+        if (phase == nullptr || !(phase->Fraction() > 0.0) || phase->CompoundCount() != n_) continue;
+        const double* lnPhi = access->CalcLnFugCoef(phase->PhaseType(), nullptr, P_, T_, phase->Configuration(),
+                                                    phase->CompositionData());
+        if (lnPhi == nullptr) return HUGE_VAL;
+        std::copy(lnPhi, lnPhi + n, labelledLnPhi_.begin() + static_cast<std::ptrdiff_t>(n) * count);
+        labelledPhases_[static_cast<size_t>(count++)] = phase;
+    }
+    double largest = 0.0;
+    for (int j = 1; j < count; ++j) {
+        const double* xj = labelledPhases_[static_cast<size_t>(j)]->CompositionData();
+        const double* lnPhiJ = labelledLnPhi_.data() + n * static_cast<size_t>(j);
+        for (int k = 0; k < j; ++k) {
+            const double* xk = labelledPhases_[static_cast<size_t>(k)]->CompositionData();
+            const double* lnPhiK = labelledLnPhi_.data() + n * static_cast<size_t>(k);
+            largest = std::max(largest, WeightedLnFugacityGap(xj, xk, lnPhiJ, lnPhiK, z, n_));
+        }
+    }
+    return largest / ResultLnFugacityTolerance(z, n_);
 }
 
 bool v2_Flash::BacksUpTheHostsPtFlash() const
@@ -441,6 +528,7 @@ int v2_Flash::Flash(FlashFluid& fluid, int initFlag)
 {
     returnCode_ = kFlashFailed;
     backupUsed_ = 0;
+    splitOnRoots_ = false;
     solidCO2_ = false;  // the solid-CO2 package of the ignore-unstable option is not part of this library
     RecordSpecs(fluid);
     fluid_ = &fluid;

@@ -53,6 +53,15 @@ public:
     // Whether that pass converged to a stable split whose every phase is
     // present and no two of them are one.
     bool ExtendedSplitStands() const;
+    // Arranges the phases; where a PT flash's backup lumps a liquid-like
+    // vapour into a liquid, it also keeps the split on its phases' roots
+    // when, so arranged, they still agree in ln f.
+    void ArrangeConvergedPhases();
+    bool SplitOnItsRoots(FlashFluid& fluid) const override;
+    // The largest ln f gap of the fluid's present phases of the vapour and
+    // liquid slots up to lastSlot, each on its own label's root, in units
+    // of the result check's tolerance.
+    double LabelledLnFGap(const FlashFluid& fluid, int lastSlot);
 
     int TableSize() const { return np_; }
     int EqmCount() const { return eqm_; }
@@ -99,9 +108,13 @@ protected:
     std::vector<double> beta_, betaSaved_, lambda_, E_;
     std::vector<int> nAcc_;
     std::vector<double> residualBlock_;
+    std::vector<double> labelledLnPhi_;  // per present phase: ln phi on its label's root
+    std::vector<const FlashPhase*> labelledPhases_;
     const double* z_ = nullptr;
     std::unique_ptr<PhaseSplit> split_;
     std::unique_ptr<FlashFluid> keptAtLimit_;
+    std::unique_ptr<FlashFluid> onRoots_;  // the converged split arranged on its phases' roots
+    bool splitOnRoots_ = false;            // onRoots_ holds a split for the PT flash to take
     int fullStep_ = 1;
     int singleCompound_ = 0;
     int backupUsed_ = 0;

@@ -496,38 +496,6 @@ bool PhaseStability::ReferenceIsOnlyRoot()
     return (T_ > Tpc || P_ > Ppc) && ReferenceOtherRootIsItsOwn();
 }
 
-// The other way round: a lone vapour below the mixture's pseudo-critical T
-// and above half its pseudo-critical P that is the model's only root, its
-// liquid root the same, is a dense fluid that may split off a lighter phase
-// no liquid trial reaches. PhysicalSolvent CO2-propanol-ethanol-water-SO2 at
-// 513.41 K and 9.67 MPa, 5 K below its critical point: every liquid trial
-// ended on the feed, while a vapour of 0.2 beside the liquid lay 1.9e-4 RT
-// lower, and the PH flash answered the feed 0.21 K above the temperature of
-// its H.
-bool PhaseStability::VapourIsOnlyRoot()
-{
-    if (vapourOnlyRoot_ >= 0) return vapourOnlyRoot_ == 1;
-    vapourOnlyRoot_ = 0;
-    if (eqmPresent_ != 1 || referenceType_ != kVapour || referenceComposition_ == nullptr) return false;
-    // A reacting model's vapour trial against its reacted vapour is skipped
-    // anyway.
-    const TOVPropertyPackage* package = access_->GetPackage();
-    if (package != nullptr && package->IsReactingSystem() && !phasesUnreacted_) return false;
-    double Tpc = 0.0, Ppc = 0.0;
-    for (int i = 0; i < n_; ++i) {
-        if (!Present(i)) continue;
-        double Tc = 0.0, Pc = 0.0;
-        access_->GetCriticalTP(i, Tc, Pc);
-        Tpc += referenceComposition_[i] * Tc;
-        Ppc += referenceComposition_[i] * Pc;
-    }
-    // Below half the pseudo-critical P it is a gas, not a dense fluid: a
-    // cold BWR N2-H2S-methanol gas at 100 kPa, its one root Z 0.79, has no
-    // liquid root for the split a vapour trial starts.
-    vapourOnlyRoot_ = T_ < Tpc && P_ > 0.5 * Ppc && ReferenceOtherRootIsItsOwn() ? 1 : 0;
-    return vapourOnlyRoot_ == 1;
-}
-
 // A liquid the flash keeps in the vapour slot beside another liquid (the
 // lighter of two liquid-like phases) whose vapour root is its liquid root is
 // no vapour to the test: a vapour trial is a search for another phase, not
@@ -559,7 +527,7 @@ int PhaseStability::InitialGuess(int number)
             if (debug) LogDebug(wilson ? "Skip as eqm phase count >  1" : "Skip as eqm phase count > 1");
             return 0;
         }
-        if (!relaxed && wilson && referenceSlot_ == FlashFluid::kVapour && !VapourIsOnlyRoot()) {
+        if (!relaxed && wilson && referenceSlot_ == FlashFluid::kVapour) {
             if (debug) LogDebug("Skip as test phase is vapour");
             return 0;
         }
@@ -1300,7 +1268,7 @@ bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
         if (debug) LogDebug("Skip by user criterion");
         return false;
     }
-    if (type == kVapour && referenceType_ == kVapour && !LiquidInVapourSlot() && !VapourIsOnlyRoot()) {
+    if (type == kVapour && referenceType_ == kVapour && !LiquidInVapourSlot()) {
         if (debug) LogDebug("Skip as both phases are Vapour");
         return false;
     }
@@ -1945,7 +1913,6 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
     // What the result check reads is the latest test's alone.
     coverageValid_ = false;
     descentLost_ = false;
-    vapourOnlyRoot_ = -1;
     trials_.Invalidate();
     if (settings_->Enabled == 0) return kStable;
     const bool prepared = Prepare(access, fluid, trial, spec);

@@ -207,10 +207,6 @@ protected:
     // Whether the one present phase, a liquid, is also the model's vapour
     // root at its state (the same ln phi).
     bool ReferenceIsOnlyRoot();
-    // Whether the one present phase, a vapour below the mixture's
-    // pseudo-critical T and above half its pseudo-critical P, is also the
-    // model's liquid root at its state.
-    bool VapourIsOnlyRoot();
     // Whether the reference's root of the other type is the one it is
     // evaluated on (the same ln phi).
     bool ReferenceOtherRootIsItsOwn();
@@ -377,8 +373,6 @@ protected:
     // stable (CoveredAfterLostDescent).
     double firstStepSum_ = 0.0;
     bool descentLost_ = false;
-    // VapourIsOnlyRoot of the latest test: -1 not yet asked.
-    int vapourOnlyRoot_ = -1;
     std::vector<double> coveredX_;
     std::vector<double> coveredPlane_;
     std::vector<double> referenceLnPhi_;  // the reference's ln phi, as evaluated

@@ -218,9 +218,9 @@ bool v2_FlashPHn::PTUndercuts(FlashFluid& fluid)
     const TOVPropertyPackage* package = access != nullptr ? access->GetPackage() : nullptr;
     BasicFlashObject* pt = bisection_ != nullptr ? bisection_->PTHelper() : nullptr;
     if (package == nullptr || pt == nullptr || z_ == nullptr) return false;
-    const FlashPhase* at = nullptr;
+    FlashPhase* at = nullptr;
     for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount() && at == nullptr; ++slot) {
-        const FlashPhase* phase = fluid.Phase(slot);
+        FlashPhase* phase = fluid.Phase(slot);
         if (phase != nullptr && phase->IsPresent() && phase->Fraction() > 0.0) at = phase;
     }
     if (at == nullptr) return false;
@@ -232,9 +232,17 @@ bool v2_FlashPHn::PTUndercuts(FlashFluid& fluid)
     // 1.18 RT above the plane at a carbonate-rich liquid: the pure-carbonate
     // trial's first step, sum of W 263, landed at 79 % glycol and ran onto
     // the gas). An ordinary gas has no such trial and pays no PT flash.
+    // So is one phase that is its model's only root as a dense fluid near
+    // its critical point: the test's liquid trials end on it, and none looks
+    // for a lighter phase beside a vapour. PhysicalSolvent CO2-propanol-
+    // ethanol-water-SO2 at 9.67 MPa, 5 K below its critical point: the feed
+    // at 513.41 K met H as one phase, a CO2-richer vapour of 0.2 beside the
+    // liquid 1.9e-4 RT lower, 0.21 K above the PT temperature of that H.
     if (!package->IsReactingSystem()) {
         const PhaseStability* tester = TesterIfMade();
-        if (PresentPhaseCount() != 1 || tester == nullptr || !tester->CoveredAfterLostDescent(*at)) return false;
+        if (PresentPhaseCount() != 1 || tester == nullptr ||
+            !(tester->CoveredAfterLostDescent(*at) || DenseOnlyRoot(*at)))
+            return false;
     }
     const double before = FluidGibbsPerRT(fluid, *access, z_, n_);
     if (before == kNotSetValue) return false;
@@ -258,6 +266,23 @@ bool v2_FlashPHn::PTUndercuts(FlashFluid& fluid)
         Logger::Write("Gibbs of the result " + Num(before) + ", of the PT flash there " + Num(after), logger_,
                       kLogDebug);
     return after != kNotSetValue && after < before - kGibbsMargin;
+}
+
+bool v2_FlashPHn::DenseOnlyRoot(FlashPhase& phase)
+{
+    FlashPkgAccess* access = PkgAccess();
+    if (access == nullptr || z_ == nullptr) return false;
+    // Mole-fraction means of Tc and Pc: below that T, and above half that
+    // P (below it the phase is a gas), a lone root is a dense fluid.
+    double Tpc = 0.0, Ppc = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        if (!(z_[i] > 0.0)) continue;
+        double Tc = 0.0, Pc = 0.0;
+        access->GetCriticalTP(i, Tc, Pc);
+        Tpc += z_[i] * Tc;
+        Ppc += z_[i] * Pc;
+    }
+    return phase.Temperature() < Tpc && phase.Pressure() > 0.5 * Ppc && Bookkeeper().VapourModelKeepsGibbs(phase);
 }
 
 int v2_FlashPHn::Initialize(int* initFlag)

@@ -44,6 +44,10 @@ private:
     // result whose stability test lost a descending trial
     // (PhaseStability::CoveredAfterLostDescent); the result is left as it was.
     bool PTUndercuts(FlashFluid& fluid);
+    // Whether the phase is its model's only root (one G as a vapour and as
+    // a liquid) below the feed's pseudo-critical T and above half its
+    // pseudo-critical P.
+    bool DenseOnlyRoot(FlashPhase& phase);
     // Whether the result leaves the vapour slot empty and holds in a liquid
     // slot a phase that the vapour label raises by next to nothing (a gas on
     // the liquid model, which may give it a hair less Gibbs energy), where

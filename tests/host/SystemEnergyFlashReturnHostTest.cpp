@@ -1358,6 +1358,22 @@ const ReturnCase kGasOnTheLiquidLabel[] = {
 };
 INSTANTIATE_TEST_SUITE_P(GasHeldAsLiquid, SplitAtEquilibrium, testing::ValuesIn(kGasOnTheLiquidLabel), ReturnCaseName);
 
+// Water beside a nitrogen-CO gas takes its liquid root's H on the liquid
+// label while its ln f crosses the gas's at 499.54 K (2.6 MPa): the PH flash
+// answered the feed twice, 0.972 as the vapour and 0.028 as a liquid of the
+// same composition (H 14,586 and 11,161 kJ/kmol), 2.83 K above the PT
+// flash's one vapour, which the PT flash at that temperature answers too.
+const ReturnCase kOnePhaseTwoLabels[] = {
+    {"NitrogenCarbonMonoxideWaterGas",
+     "Kalina",
+     {"Nitrogen", "Carbon Monoxide", "Water"},
+     {0.767912, 0.128141, 0.103946},
+     496.7107728,
+     2616.97},
+};
+INSTANTIATE_TEST_SUITE_P(OneCompositionTwice, SplitAtEquilibrium, testing::ValuesIn(kOnePhaseTwoLabels),
+                         ReturnCaseName);
+
 // A light gas (CO and N2, H2 and N2) beside a liquid of a package whose
 // liquid is another model than its vapour: grown in a liquid slot after the
 // PS iteration collapsed the feed into one phase, the liquid model gave it

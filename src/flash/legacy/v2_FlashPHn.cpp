@@ -102,10 +102,11 @@ int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
     // need hundreds of steps to reach the PT flash's gaps), or had just grown.
     // So does one phase that the PT flash at its T undercuts, asked where its
     // stability test gives cause to doubt it, and a gas held as a liquid
-    // where the PT flash there holds it as the vapour.
+    // where the PT flash there holds it as the vapour, and one composition
+    // in two slots where the PT flash there answers another phase count.
     if (code == kFlashOk && depth_ == 1 && backupUsed_ == 0 && BackupFlash() != nullptr &&
         (slowGaps_ || !ResultProblem(fluid, FlashResultSpec{}).empty() || OnePhaseUndercuts(fluid) ||
-         PTUndercuts(fluid) || GasAsLiquidWherePTHasVapour(fluid))) {
+         PTUndercuts(fluid) || GasAsLiquidWherePTHasVapour(fluid) || OnePhaseUnderTwoLabels(fluid))) {
         if (debug_) Logger::Write("\n\n ***** PH flash: no equilibrium, try backup flash ****\n\n", logger_, kLogDebug);
         code = RunWithLentLogLevel(BackupFlash(), fluid, 0);
         backupUsed_ = 1;
@@ -210,6 +211,63 @@ bool v2_FlashPHn::GasAsLiquidWherePTHasVapour(FlashFluid& fluid)
                           " higher); the PT flash there has vapour fraction " + Num(ptVapour),
                       logger_, kLogDebug);
     return ptVapour > 0.0;
+}
+
+bool v2_FlashPHn::OnePhaseUnderTwoLabels(FlashFluid& fluid)
+{
+    BasicFlashObject* pt = bisection_ != nullptr ? bisection_->PTHelper() : nullptr;
+    if (pt == nullptr || z_ == nullptr || std::count_if(z_, z_ + n_, [](double z) { return z > 0.0; }) < 2)
+        return false;
+    // A pure compound's two phases share their composition at saturation;
+    // so do a mixture's at an azeotrope, which the PT flash there answers
+    // as two phases too. Kalina's water on its liquid root beside the
+    // Peng-Robinson gas crosses the gas's ln f at one temperature with
+    // another H (11,161 against 14,586 kJ/kmol at 499.5 K and 2.6 MPa).
+    const FlashPhase* twin = nullptr;
+    int present = 0;
+    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
+        const FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
+        ++present;
+        for (int other = FlashFluid::kVapour; other < slot && twin == nullptr; ++other) {
+            const FlashPhase* before = fluid.Phase(other);
+            if (before == nullptr || !before->IsPresent() || !(before->Fraction() > 0.0) ||
+                before->CompoundCount() != n_ || phase->CompoundCount() != n_)
+                continue;
+            const double* a = before->CompositionData();
+            const double* b = phase->CompositionData();
+            bool same = true;
+            for (int i = 0; i < n_ && same; ++i) same = std::fabs(a[i] - b[i]) <= kResultSamePhaseTolerance;
+            if (same) twin = phase;
+        }
+    }
+    if (twin == nullptr) return false;
+    if (!keptResult_ || keptResult_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
+        keptResult_->OtherSlotCount() != fluid.OtherSlotCount() ||
+        keptResult_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
+        keptResult_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
+    keptResult_->CopyFrom(fluid);
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    feed->SetPressure(twin->Pressure());
+    feed->SetTemperature(twin->Temperature());
+    int there = -1;
+    try {
+        if (pt->Flash(fluid, 0) == kFlashOk) {
+            there = 0;
+            for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
+                const FlashPhase* phase = fluid.Phase(slot);
+                if (phase != nullptr && phase->IsPresent() && phase->Fraction() > 0.0) ++there;
+            }
+        }
+    } catch (...) {
+        there = -1;
+    }
+    fluid.CopyFrom(*keptResult_);
+    if (debug_)
+        Logger::Write("One composition in two of " + std::to_string(present) + " phases; the PT flash there has " +
+                          std::to_string(there),
+                      logger_, kLogDebug);
+    return there > 0 && there != present;
 }
 
 bool v2_FlashPHn::PTUndercuts(FlashFluid& fluid)

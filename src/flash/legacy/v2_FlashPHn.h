@@ -55,6 +55,11 @@ private:
     // does not make, so the H met there is not the PT flash's H at that T.
     // The result is left as it was.
     bool GasAsLiquidWherePTHasVapour(FlashFluid& fluid);
+    // Whether two present phases of a mixture hold one composition (one
+    // phase under two labels whose H differ, so the split moves H freely)
+    // where the PT flash at the result's (P, T) answers another number of
+    // phases. The result is left as it was.
+    bool OnePhaseUnderTwoLabels(FlashFluid& fluid);
     // Phases of the split with a fraction above 0.
     int PresentPhaseCount() const;
 

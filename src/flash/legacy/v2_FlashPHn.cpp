@@ -190,11 +190,7 @@ bool v2_FlashPHn::GasAsLiquidWherePTHasVapour(FlashFluid& fluid)
         }
     }
     if (gas == nullptr) return false;
-    if (!keptResult_ || keptResult_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
-        keptResult_->OtherSlotCount() != fluid.OtherSlotCount() ||
-        keptResult_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
-        keptResult_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
-    keptResult_->CopyFrom(fluid);
+    KeepResult(fluid);
     const double P = gas->Pressure(), T = gas->Temperature();
     FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     feed->SetPressure(P);
@@ -211,6 +207,15 @@ bool v2_FlashPHn::GasAsLiquidWherePTHasVapour(FlashFluid& fluid)
                           " higher); the PT flash there has vapour fraction " + Num(ptVapour),
                       logger_, kLogDebug);
     return ptVapour > 0.0;
+}
+
+void v2_FlashPHn::KeepResult(const FlashFluid& fluid)
+{
+    if (!keptResult_ || keptResult_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
+        keptResult_->OtherSlotCount() != fluid.OtherSlotCount() ||
+        keptResult_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
+        keptResult_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
+    keptResult_->CopyFrom(fluid);
 }
 
 bool v2_FlashPHn::OnePhaseUnderTwoLabels(FlashFluid& fluid)
@@ -242,11 +247,7 @@ bool v2_FlashPHn::OnePhaseUnderTwoLabels(FlashFluid& fluid)
         }
     }
     if (twin == nullptr) return false;
-    if (!keptResult_ || keptResult_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
-        keptResult_->OtherSlotCount() != fluid.OtherSlotCount() ||
-        keptResult_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
-        keptResult_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
-    keptResult_->CopyFrom(fluid);
+    KeepResult(fluid);
     FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     feed->SetPressure(twin->Pressure());
     feed->SetTemperature(twin->Temperature());
@@ -305,11 +306,7 @@ bool v2_FlashPHn::PTUndercuts(FlashFluid& fluid)
     const double before = FluidGibbsPerRT(fluid, *access, z_, n_);
     if (before == kNotSetValue) return false;
     const double P = at->Pressure(), T = at->Temperature();
-    if (!keptResult_ || keptResult_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
-        keptResult_->OtherSlotCount() != fluid.OtherSlotCount() ||
-        keptResult_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
-        keptResult_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
-    keptResult_->CopyFrom(fluid);
+    KeepResult(fluid);
     FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     feed->SetPressure(P);
     feed->SetTemperature(T);

@@ -44,6 +44,9 @@ private:
     // result whose stability test lost a descending trial
     // (PhaseStability::CoveredAfterLostDescent); the result is left as it was.
     bool PTUndercuts(FlashFluid& fluid);
+    // Copies the result into keptResult_ (made to its shape) before a PT
+    // flash at its state overwrites the fluid.
+    void KeepResult(const FlashFluid& fluid);
     // Whether the phase is its model's only root (one G as a vapour and as
     // a liquid) below the feed's pseudo-critical T and above half its
     // pseudo-critical P.

@@ -149,6 +149,25 @@ const CpSlopeRow kCpSlopeRows[] = {
      155.664,
      8.30291226827,
      6},
+    // Benfield's liquid without the salt is ideal gas plus the Peng-Robinson
+    // departure. The liquid root ends 2 mK above 456.744 K at 137.4 kPa,
+    // the vapour's H 17,700 kJ/kmol above it: Cp differenced across that
+    // end read 1.94e6 beside its slope of 11,086. The overall type has
+    // three roots there and no H: the marker went in as the departure and
+    // the feed of the dew-T flash read H 44,081 and Cp 1.3e6 with code 0.
+    {"Benfield",
+     {"Nitrogen", "Hydrogen Sulfide", "n-Hexane", "n-Dodecane"},
+     {0.102044, 0.32725, 0.247235, 0.323471},
+     456.744,
+     137.372,
+     1,
+     1e-6},
+    {"Benfield",
+     {"Nitrogen", "Hydrogen Sulfide", "n-Hexane", "n-Dodecane"},
+     {0.102044, 0.32725, 0.247235, 0.323471},
+     456.744,
+     137.372,
+     6},
 };
 
 struct CpRead {

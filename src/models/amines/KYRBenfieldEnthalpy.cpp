@@ -8,6 +8,8 @@
 #include "foundation/Constants.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
+#include "models/PropertyScalar.h"
+#include "models/cubic/CubicThermal.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/CompositionRestorer.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -37,6 +39,8 @@ void KYRBenfieldEnthalpy::Bind()
     if (bound_ != 0 || package_ == nullptr) return;
     pengRobinson_ = package_->GetPropertyByName("TovStdPengRobinsonEnthalpy");
     idealGas_ = package_->GetPropertyByName("TOVPolyEnthalpy");
+    idealGasCp_ = package_->GetPropertyByName("TOVPolyCp");
+    thermal_ = package_->GetPropertyByName("TovStdPengRobinsonThermal");
     casIndex_ = package_->GetStringConstantIndex("CASN");
     lowHCte_ = kBenfieldDefaultLowHCte;
     highHCte_ = kBenfieldDefaultHighHCte;
@@ -86,21 +90,42 @@ double KYRBenfieldEnthalpy::CalculateScalar()
     return scalarResult_;
 }
 
-double KYRBenfieldEnthalpy::Evaluate()
+double KYRBenfieldEnthalpy::Slope()
 {
-    const double mixture = idealGas_->CalculateScalar() + pengRobinson_->CalculateScalar();
-    if (GetPhaseIndex() == 0) return mixture;
+    if (package_ == nullptr || pengRobinson_ == nullptr || idealGas_ == nullptr) return kUndefinedValue;
+    double slope = kUndefinedValue;
+    try {
+        // A package without the cubic's thermal evaluator has only H to go by.
+        slope = idealGasCp_ != nullptr && thermal_ != nullptr ? Evaluate(true) : CalculateScalarDT();
+    } catch (...) {
+    }
+    // The excursion through the pure compounds left this H's stamps behind:
+    // its next read computes again.
+    return slope;
+}
+
+double KYRBenfieldEnthalpy::IdealGasAndDeparture(bool slope)
+{
+    if (!slope) return AddDefined(idealGas_->CalculateScalar(), pengRobinson_->CalculateScalar());
+    // The departure's Cp of the root its H takes at this very T.
+    thermal_->CalculateScalar();
+    return AddDefined(idealGasCp_->CalculateScalar(), thermal_->GetExtraResult(CubicThermal::kCp));
+}
+
+double KYRBenfieldEnthalpy::Evaluate(bool slope)
+{
+    if (GetPhaseIndex() == 0) return IdealGasAndDeparture(slope);
     const bool all = FindBenfieldCompounds(*package_, casIndex_, compounds_);
     const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
     const int w = compounds_.water, c = compounds_.co2, k = compounds_.k2co3;
     const double* x = package_->GetComposition();
-    if (!(k >= 0 && k < n && x[k] > kBenfieldSaltThreshold)) return mixture;
+    if (!(k >= 0 && k < n && x[k] > kBenfieldSaltThreshold)) return IdealGasAndDeparture(slope);
     const bool reaction = all && w < n && c < n && x[w] > 1e-38 && x[c] > 1e-38;
 
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
     const double* hIdeal = idealGas_->CalculateVector();
-    if (hIdeal == nullptr) return mixture;
+    if (hIdeal == nullptr) return IdealGasAndDeparture(slope);
     if (static_cast<int>(saved_.size()) != n) {
         // saved_'s size marks all three sized: it goes last.
         unit_.assign(static_cast<size_t>(n), 0.0);
@@ -110,10 +135,17 @@ double KYRBenfieldEnthalpy::Evaluate()
     std::copy(x, x + n, saved_.begin());
     std::copy(hIdeal, hIdeal + n, idealGasEnthalpy_.begin());
     BenfieldSpeciationResult speciation;
-    const double extent = reaction ? (SolveBenfieldSpeciation(1.0, x[k], x[w], x[c], T, P, speciation),
-                                      speciation.Extent())
-                                   : 0.0;
-    const double solution = SolutionCp(x[k]) * T + (reaction && P < kBenfieldEnthalpyLowPressure ? lowHCte_ : highHCte_);
+    const auto extentAt = [&](double t) {
+        return reaction ? (SolveBenfieldSpeciation(1.0, saved_[k], saved_[w], saved_[c], t, P, speciation),
+                           speciation.Extent())
+                        : 0.0;
+    };
+    // The extent moves with T through K alone, smoothly: its slope over
+    // 0.01 K is exact to the solve's tolerance.
+    const double extent = slope ? (extentAt(T + 0.005) - extentAt(T - 0.005)) / 0.01 : extentAt(T);
+    const double solution =
+        slope ? SolutionCp(saved_[k])
+              : SolutionCp(saved_[k]) * T + (reaction && P < kBenfieldEnthalpyLowPressure ? lowHCte_ : highHCte_);
 
     double h = 0.0;
     tov::CompositionRestorer restore(*package_, saved_.data());
@@ -124,7 +156,12 @@ double KYRBenfieldEnthalpy::Evaluate()
             std::fill(unit_.begin(), unit_.end(), 0.0);
             unit_[i] = 1.0;
             package_->SetComposition(unit_.data());
-            h += saved_[i] * (pengRobinson_->CalculateScalar() + idealGasEnthalpy_[i]);
+            // A pure compound without a root of the phase type leaves the
+            // sum without a value, not one holding the marker.
+            const double pure =
+                slope ? IdealGasAndDeparture(true) : AddDefined(pengRobinson_->CalculateScalar(), idealGasEnthalpy_[i]);
+            if (pure == kUndefinedValue) return kUndefinedValue;
+            h += saved_[i] * pure;
         }
     }
     return h - kReactionHeat * extent;
@@ -133,18 +170,19 @@ double KYRBenfieldEnthalpy::Evaluate()
 void KYRBenfieldCp::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    enthalpy_ = package_->GetPropertyByName("KYRBenfieldEnthalpy");
+    enthalpy_ = dynamic_cast<KYRBenfieldEnthalpy*>(package_->GetPropertyByName("KYRBenfieldEnthalpy"));
     bound_ = 1;
 }
 
 double KYRBenfieldCp::CalculateScalar()
 {
     if (package_ == nullptr || enthalpy_ == nullptr || !RefreshStateStamps()) return scalarResult_;
-    try {
-        scalarResult_ = enthalpy_->CalculateScalarDT();
-    } catch (...) {
-    }
-    RefreshStateStamps();  // the difference's steps in T are no change of state
+    // Not a difference of H: one across T steps onto the other root where the
+    // liquid root ends within the step (H2S-hexane-dodecane with 10 % N2 at
+    // 137.4 kPa, its liquid root gone 2 mK above 456.744 K, the vapour's H
+    // 17,700 kJ/kmol above), and near that end H bends within any fixed step.
+    scalarResult_ = enthalpy_->Slope();
+    RefreshStateStamps();  // the pure compounds' excursion is no change of state
     return scalarResult_;
 }
 

@@ -28,11 +28,21 @@ public:
     double LowHCte() const { return lowHCte_; }
     double HighHCte() const { return highHCte_; }
 
+    // dH/dT at the package state, each Peng-Robinson term's from the root
+    // its H takes at T; -12321 where H has no value. The state is left as
+    // it was.
+    double Slope();
+
 private:
-    double Evaluate();
+    // H, or with slope dH/dT; -12321 where a part has no value.
+    double Evaluate(bool slope = false);
+    // Ideal gas plus the Peng-Robinson departure at the composition as set.
+    double IdealGasAndDeparture(bool slope);
 
     TOVProperty* pengRobinson_ = nullptr;
     TOVProperty* idealGas_ = nullptr;
+    TOVProperty* idealGasCp_ = nullptr;
+    TOVProperty* thermal_ = nullptr;
     int casIndex_ = kNotFound;
     BenfieldCompounds compounds_;
     double lowHCte_ = kBenfieldDefaultLowHCte;
@@ -40,7 +50,7 @@ private:
     std::vector<double> saved_, unit_, idealGasEnthalpy_;
 };
 
-// dH/dT of the carbonate enthalpy by central difference.
+// dH/dT of the carbonate enthalpy.
 class KYRBenfieldCp : public TOVProperty {
 public:
     KYRBenfieldCp(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
@@ -48,7 +58,7 @@ public:
     double CalculateScalar() override;
 
 private:
-    TOVProperty* enthalpy_ = nullptr;
+    KYRBenfieldEnthalpy* enthalpy_ = nullptr;
 };
 
 // Cp - R.

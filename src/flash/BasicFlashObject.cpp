@@ -313,12 +313,7 @@ void BasicFlashObject::CreateStabTestSpec()
 void BasicFlashObject::SaveInputFluidCopy(const FlashFluid& fluid)
 {
     if (restoreFlag_ != 1) return;
-    if (!inputCopy_) {
-        const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
-        inputCopy_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(),
-                                                  feed != nullptr ? feed->CompoundCount() : 0);
-    }
-    inputCopy_->CopyFrom(fluid);
+    KeepFluidCopy(inputCopy_, fluid);
 }
 
 namespace {

@@ -199,6 +199,17 @@ void FlashFluid::CopyFrom(const FlashFluid& source)
     myEqmVLPhases = source.myEqmVLPhases;
 }
 
+void KeepFluidCopy(std::unique_ptr<FlashFluid>& kept, const FlashFluid& fluid)
+{
+    const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    const int n = feed != nullptr ? feed->CompoundCount() : 0;
+    if (!kept || kept->LiquidSlotCount() != fluid.LiquidSlotCount() ||
+        kept->OtherSlotCount() != fluid.OtherSlotCount() || kept->Phase(FlashFluid::kFeed) == nullptr ||
+        kept->Phase(FlashFluid::kFeed)->CompoundCount() != n)
+        kept = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n);
+    kept->CopyFrom(fluid);
+}
+
 FlashPhase* FlashFluid::PresentPhase(int i) const
 {
     FlashPhase* phase = Phase(i);

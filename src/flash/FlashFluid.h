@@ -3,6 +3,7 @@
 // (may be empty), 2 the vapour, 3 .. 2 + myMaxLiqPhases the liquids, then the
 // other slots. A fluid either owns its phases or is a view of phases that
 // live elsewhere (the host's registered objects).
+#include <memory>
 #include <vector>
 
 #include "flash/PtrArray.h"
@@ -103,3 +104,8 @@ private:
     PtrArray<FlashPhase> phases_;
     int ownsPhases_ = 0;
 };
+
+// Copies fluid into kept, made anew (to fluid's slots and compound count)
+// only where it is missing or of another shape, so a steady copy allocates
+// nothing.
+void KeepFluidCopy(std::unique_ptr<FlashFluid>& kept, const FlashFluid& fluid);

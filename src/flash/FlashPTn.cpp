@@ -1371,15 +1371,8 @@ int FlashPTn::RunBackup(BasicFlashObject& backup)
 
 void FlashPTn::KeepSplit() { Keep(keptSplit_, *fluid_); }
 
-void FlashPTn::Keep(std::unique_ptr<FlashFluid>& kept, const FlashFluid& fluid) const
-{
-    // Sized by the fluid itself: the flash's own count is not yet set on entry.
-    const int n = fluid.Phase(FlashFluid::kFeed)->CompoundCount();
-    if (!kept || kept->LiquidSlotCount() != fluid.LiquidSlotCount() ||
-        kept->OtherSlotCount() != fluid.OtherSlotCount() || kept->Phase(FlashFluid::kFeed)->CompoundCount() != n)
-        kept = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n);
-    kept->CopyFrom(fluid);
-}
+// Sized by the fluid itself: the flash's own count is not yet set on entry.
+void FlashPTn::Keep(std::unique_ptr<FlashFluid>& kept, const FlashFluid& fluid) const { KeepFluidCopy(kept, fluid); }
 
 // Each phase takes its new slot's type; the values cached under the other
 // type go with it.

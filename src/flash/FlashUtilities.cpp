@@ -48,12 +48,7 @@ FlashInputKeeper::~FlashInputKeeper() = default;
 void SaveInputFluidCopy(FlashInputKeeper& flash, const FlashFluid& fluid)
 {
     if (flash.keepInput != 1) return;
-    if (!flash.inputCopy) {
-        const FlashPhase* first = fluid.Phase(0);
-        flash.inputCopy = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(),
-                                                       first != nullptr ? first->CompoundCount() : 0);
-    }
-    flash.inputCopy->CopyFrom(fluid);
+    KeepFluidCopy(flash.inputCopy, fluid);
 }
 
 namespace {

@@ -406,12 +406,7 @@ void v2_Flash::ArrangeConvergedPhases()
         ArrangePhases(*fluid_, maxLiq_ + 1);
         return;
     }
-    const FlashFluid& fluid = *fluid_;
-    if (!onRoots_ || onRoots_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
-        onRoots_->OtherSlotCount() != fluid.OtherSlotCount() ||
-        onRoots_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
-        onRoots_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
-    onRoots_->CopyFrom(fluid);
+    KeepFluidCopy(onRoots_, *fluid_);
     if (!ArrangePhases(*fluid_, maxLiq_ + 1)) return;
     const int events = EventList().Count();
     const bool lumpedOnRoots = ArrangePhases(*onRoots_, maxLiq_ + 1, true);
@@ -475,11 +470,7 @@ bool v2_Flash::BacksUpTheHostsPtFlash() const
 
 void v2_Flash::KeepAtLimit(const FlashFluid& fluid)
 {
-    if (!keptAtLimit_ || keptAtLimit_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
-        keptAtLimit_->OtherSlotCount() != fluid.OtherSlotCount() ||
-        keptAtLimit_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
-        keptAtLimit_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
-    keptAtLimit_->CopyFrom(fluid);
+    KeepFluidCopy(keptAtLimit_, fluid);
 }
 
 // As for the PT flash's own rerun with the reference held: a split with a

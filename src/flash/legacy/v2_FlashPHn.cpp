@@ -211,11 +211,7 @@ bool v2_FlashPHn::GasAsLiquidWherePTHasVapour(FlashFluid& fluid)
 
 void v2_FlashPHn::KeepResult(const FlashFluid& fluid)
 {
-    if (!keptResult_ || keptResult_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
-        keptResult_->OtherSlotCount() != fluid.OtherSlotCount() ||
-        keptResult_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
-        keptResult_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
-    keptResult_->CopyFrom(fluid);
+    KeepFluidCopy(keptResult_, fluid);
 }
 
 bool v2_FlashPHn::OnePhaseUnderTwoLabels(FlashFluid& fluid)

@@ -190,18 +190,9 @@ bool v2_FlashPHn::GasAsLiquidWherePTHasVapour(FlashFluid& fluid)
         }
     }
     if (gas == nullptr) return false;
-    KeepResult(fluid);
-    const double P = gas->Pressure(), T = gas->Temperature();
-    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
-    feed->SetPressure(P);
-    feed->SetTemperature(T);
     double ptVapour = 0.0;
-    try {
-        if (pt->Flash(fluid, 0) == kFlashOk) ptVapour = fluid.Phase(FlashFluid::kVapour)->Fraction();
-    } catch (...) {
-        ptVapour = 0.0;
-    }
-    fluid.CopyFrom(*keptResult_);
+    PTFlashAtResult(fluid, *pt, gas->Pressure(), gas->Temperature(),
+                    [&](FlashFluid& there) { ptVapour = there.Phase(FlashFluid::kVapour)->Fraction(); });
     if (debug_)
         Logger::Write("A gas held as a liquid (its vapour label " + Num(labelCost) +
                           " higher); the PT flash there has vapour fraction " + Num(ptVapour),
@@ -209,9 +200,19 @@ bool v2_FlashPHn::GasAsLiquidWherePTHasVapour(FlashFluid& fluid)
     return ptVapour > 0.0;
 }
 
-void v2_FlashPHn::KeepResult(const FlashFluid& fluid)
+template <class Read>
+void v2_FlashPHn::PTFlashAtResult(FlashFluid& fluid, BasicFlashObject& pt, double P, double T, Read read)
 {
     KeepFluidCopy(keptResult_, fluid);
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    feed->SetPressure(P);
+    feed->SetTemperature(T);
+    try {
+        if (pt.Flash(fluid, 0) == kFlashOk) read(fluid);
+    } catch (...) {
+        // No answer there: the caller's value stays unread.
+    }
+    fluid.CopyFrom(*keptResult_);
 }
 
 bool v2_FlashPHn::OnePhaseUnderTwoLabels(FlashFluid& fluid)
@@ -243,23 +244,14 @@ bool v2_FlashPHn::OnePhaseUnderTwoLabels(FlashFluid& fluid)
         }
     }
     if (twin == nullptr) return false;
-    KeepResult(fluid);
-    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
-    feed->SetPressure(twin->Pressure());
-    feed->SetTemperature(twin->Temperature());
     int there = -1;
-    try {
-        if (pt->Flash(fluid, 0) == kFlashOk) {
-            there = 0;
-            for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
-                const FlashPhase* phase = fluid.Phase(slot);
-                if (phase != nullptr && phase->IsPresent() && phase->Fraction() > 0.0) ++there;
-            }
+    PTFlashAtResult(fluid, *pt, twin->Pressure(), twin->Temperature(), [&](FlashFluid& flashed) {
+        there = 0;
+        for (int slot = FlashFluid::kVapour; slot < flashed.PhaseCount(); ++slot) {
+            const FlashPhase* phase = flashed.Phase(slot);
+            if (phase != nullptr && phase->IsPresent() && phase->Fraction() > 0.0) ++there;
         }
-    } catch (...) {
-        there = -1;
-    }
-    fluid.CopyFrom(*keptResult_);
+    });
     if (debug_)
         Logger::Write("One composition in two of " + std::to_string(present) + " phases; the PT flash there has " +
                           std::to_string(there),
@@ -301,18 +293,9 @@ bool v2_FlashPHn::PTUndercuts(FlashFluid& fluid)
     }
     const double before = FluidGibbsPerRT(fluid, *access, z_, n_);
     if (before == kNotSetValue) return false;
-    const double P = at->Pressure(), T = at->Temperature();
-    KeepResult(fluid);
-    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
-    feed->SetPressure(P);
-    feed->SetTemperature(T);
     double after = kNotSetValue;
-    try {
-        if (pt->Flash(fluid, 0) == kFlashOk) after = FluidGibbsPerRT(fluid, *access, z_, n_);
-    } catch (...) {
-        after = kNotSetValue;
-    }
-    fluid.CopyFrom(*keptResult_);
+    PTFlashAtResult(fluid, *pt, at->Pressure(), at->Temperature(),
+                    [&](FlashFluid& there) { after = FluidGibbsPerRT(there, *access, z_, n_); });
     if (debug_)
         Logger::Write("Gibbs of the result " + Num(before) + ", of the PT flash there " + Num(after), logger_,
                       kLogDebug);

@@ -44,9 +44,10 @@ private:
     // result whose stability test lost a descending trial
     // (PhaseStability::CoveredAfterLostDescent); the result is left as it was.
     bool PTUndercuts(FlashFluid& fluid);
-    // Copies the result into keptResult_ (made to its shape) before a PT
-    // flash at its state overwrites the fluid.
-    void KeepResult(const FlashFluid& fluid);
+    // The PT flash at (P, T) on the fluid, read(fluid) where it answers 0,
+    // and the result put back as it was (kept in keptResult_).
+    template <class Read>
+    void PTFlashAtResult(FlashFluid& fluid, BasicFlashObject& pt, double P, double T, Read read);
     // Whether the phase is its model's only root (one G as a vapour and as
     // a liquid) below the feed's pseudo-critical T and above half its
     // pseudo-critical P.

@@ -99,8 +99,6 @@ double KYRBenfieldEnthalpy::Slope()
         slope = idealGasCp_ != nullptr && thermal_ != nullptr ? Evaluate(true) : CalculateScalarDT();
     } catch (...) {
     }
-    // The excursion through the pure compounds left this H's stamps behind:
-    // its next read computes again.
     return slope;
 }
 

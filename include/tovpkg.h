@@ -2087,7 +2087,8 @@ TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, cons
  * composition (all mole fractions zero, as an all-zero define or a refused
  * define of a fresh object leaves it) fails with E_FAIL and a message saying
  * so before any object, fraction or value is written. A failed flash
- * returns its negative code and a message naming the feed; a bulk value the
+ * returns its negative code and a message naming the feed; but for -2 and -3
+ * it leaves the objects and phaseFracs as the caller gave them. A bulk value the
  * model cannot give reads -12321 and ends the call with a negative code and
  * the model's message. A success leaves the last message as it was. */
 /** Flashes the feed object over the phase objects and reads bulk values (docs/flash.md).

@@ -102,7 +102,9 @@ TEST_F(FailedFlash, EveryObjectKeepsTheStateItHadBeforeTheCall)
         SCOPED_TRACE("kind " + std::to_string(c.kind));
         ASSERT_NO_FATAL_FAILURE(DefineAll(c.P, c.T));
         const std::vector<std::vector<double>> before = {State(feed), State(vapour), State(liquid)};
-        std::vector<double> fractions = {c.vapourFraction, 0.0};
+        // The liquid's entry is no input: a failure leaves it as given too.
+        const std::vector<double> given = {c.vapourFraction, 0.375};
+        std::vector<double> fractions = given;
         std::vector<double> values;
         const long code = Flash(c.kind, fractions, values);
         ASSERT_LT(code, 0);
@@ -111,6 +113,7 @@ TEST_F(FailedFlash, EveryObjectKeepsTheStateItHadBeforeTheCall)
         for (size_t k = 0; k < before.size(); ++k)
             for (size_t i = 0; i < before[k].size(); ++i)
                 EXPECT_DOUBLE_EQ(after[k][i], before[k][i]) << "object " << k << " value " << i;
+        EXPECT_EQ(fractions, given);
     }
 }
 

@@ -239,22 +239,25 @@ std::string FeedCompositionProblem(const FlashPhase& feed, const std::string& na
            "): define it with a composition, temperature and pressure before a flash";
 }
 
-// The host's objects as they were before the flash: after a failure each
-// gets its state back, whatever the algorithm left in it (the fractions the
-// call then writes aside). The copies stay for the next call, so a steady run
-// of flashes allocates nothing for them.
+// The host's objects and fraction array as they were before the flash:
+// after a failure each gets its state back, whatever the algorithm left in
+// it. The copies stay for the next call, so a steady run of flashes
+// allocates nothing for them.
 class HostObjectCopies {
 public:
-    void Keep(const TovThermoContainer& container, long feedObj, const long* phaseObjs, long n)
+    void Keep(const TovThermoContainer& container, long feedObj, const long* phaseObjs, const double* phaseFracs,
+              long n)
     {
         count_ = 0;
         Add(container, feedObj);
         for (long i = 0; i < n; ++i) Add(container, phaseObjs[i]);
+        fractions_.assign(phaseFracs, phaseFracs + n);
     }
-    void Restore(const TovThermoContainer& container) const
+    void Restore(const TovThermoContainer& container, double* phaseFracs) const
     {
         for (size_t k = 0; k < count_; ++k)
             if (FlashPhase* object = container.GetObject(handles_[k])) object->CopyFrom(*copies_[k]);
+        std::copy(fractions_.begin(), fractions_.end(), phaseFracs);
     }
 
 private:
@@ -273,6 +276,7 @@ private:
 
     std::vector<long> handles_;
     std::vector<std::unique_ptr<FlashPhase>> copies_;
+    std::vector<double> fractions_;
     size_t count_ = 0;
 };
 
@@ -444,7 +448,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     // share there.
     const double hostSolidFraction = withSolid > 0 ? container->GetObject(phaseObjs[0])->Fraction() : 0.0;
     HostObjectCopies& before = TheHostObjectCopies();
-    before.Keep(*container, feedObj, phaseObjs, n);
+    before.Keep(*container, feedObj, phaseObjs, phaseFracs, n);
 
     FlashCallScope scope(*fluidContainer, *flash);
     FlashFluid& fluid = *fluidContainer->Fluid();
@@ -583,9 +587,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
         }
     }
     if (code < 0 && !IsReportedFailure(code)) {
-        before.Restore(*container);
-        feed->SetFraction(1.0);
-        fluid.SetPhaseFractions(phaseFracs, static_cast<int>(n), static_cast<int>(withSolid));
+        before.Restore(*container, phaseFracs);
     } else {
         int present = 0;
         for (long i = 0; i < n; ++i) present += phaseFracs[i] > 0.0 ? 1 : 0;

@@ -163,10 +163,13 @@ extern "C" {
 
 /* A flash whose result holds no liquid where the package's model has no
  * liquid root for a trial phase of one compound at 0.99 of it (a BWR liquid
- * far below its reduced range, whose dense root has Cv below 0): the
- * result's stability against a liquid could not be tested. The values are
- * the model's; the message names the compound. Checked for the kinds
- * TOV_S_LOCAL_EQUILIBRIUM is checked for. */
+ * far below its reduced range, whose dense root has Cv below 0), or any
+ * result of a mixture where the model has neither root for such a trial of
+ * a compound no present phase holds more of than of any other (a Lee-Kesler
+ * compound far below its reduced range, dissolved): the result's stability
+ * against that phase could not be tested. The values are the model's; the
+ * message names the compound. Checked for the kinds TOV_S_LOCAL_EQUILIBRIUM
+ * is checked for. */
 #define TOV_S_STABILITY_UNTESTED 100007L
 
 /* Ceilings of the argument rules. */

@@ -620,6 +620,9 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
     double P = 0.0, T = 0.0;
     int selector = 0;
     bool liquidPresent = false;
+    // Per compound: whether a present phase holds more of it than of any other.
+    thread_local std::vector<char> leads;
+    leads.assign(static_cast<size_t>(n), 0);
     // A phase the flash's own test covered has its plane from that test.
     const auto testedPlane = [&](const FlashPhase& phase) -> const double* {
         for (int k = 0; k < testerCount; ++k)
@@ -636,6 +639,7 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
         FlashPhase& p = const_cast<FlashPhase&>(*phase);
         const double* x = p.CompositionData();
         if (x == nullptr || p.CompoundCount() < n) return std::string();
+        leads[static_cast<size_t>(std::max_element(x, x + n) - x)] = 1;
         const int own = p.Configuration() == 2 ? 2 : 0;
         double* row = planes.data() + static_cast<std::ptrdiff_t>(count) * n;
         bool usable = true;
@@ -680,14 +684,21 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
     int deepestCompound = -1, deepestType = -1;
     // The tester's own distances where the first plane is its plane.
     const double* kept = trials->DistancesAgainst(planes.data());
-    int rootless = -1;
+    int rootless = -1, rootlessBoth = -1;
     for (int k = 0; k < trials->Count(); ++k) {
         if (!trials->Usable(k)) {
             // A liquid the model has no root for (a BWR isotherm whose dense
             // root has Cv below 0, far below the reduced range) is a phase
-            // the test could not try.
-            if (rootless < 0 && trials->PhaseType(k) != FlashPhase::kTypeVapour && z[trials->Compound(k)] > 0.0)
-                rootless = trials->Compound(k);
+            // the test could not try. A compound without a root of either
+            // kind that no present phase is rich in (Lee-Kesler sulfur
+            // below a reduced T of 0.1, dissolved in an alcohol liquid)
+            // could separate unseen; a phase rich in it is where the tests
+            // started from.
+            const int c = trials->Compound(k);
+            if (rootless < 0 && trials->PhaseType(k) != FlashPhase::kTypeVapour && z[c] > 0.0) rootless = c;
+            if (rootlessBoth < 0 && trials->PhaseType(k) != FlashPhase::kTypeVapour && z[c] > 0.0 &&
+                !trials->Usable(k - 1) && leads[static_cast<size_t>(c)] == 0)
+                rootlessBoth = c;
             continue;
         }
         // The trial against the highest of the planes: a gap in ln f
@@ -703,10 +714,14 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
     }
     int present = 0;
     for (int i = 0; i < n; ++i) present += z[i] > 0.0 ? 1 : 0;
+    const std::string near = Number(present > 1 ? kResultTrialFraction : 1.0) + " ";
     if (untested != nullptr && !liquidPresent && rootless >= 0)
-        *untested = "the model has no root for the liquid of " + Number(present > 1 ? kResultTrialFraction : 1.0) +
-                    " " + access.GetCompoundName(rootless) +
+        *untested = "holds no liquid, and the model has no root for the liquid of " + near + access.GetCompoundName(rootless) +
                     " at the result's state, so the result's stability against a liquid is untested";
+    else if (untested != nullptr && rootlessBoth >= 0 && present > 1)
+        *untested = "may not be the stable one: the model has no root for " + near +
+                    access.GetCompoundName(rootlessBoth) +
+                    " as a vapour or a liquid at the result's state, so its stability against that phase is untested";
     if (deepestCompound < 0) return std::string();
     return std::string("the ") + (deepestType == FlashPhase::kTypeVapour ? "vapour" : "liquid") + " of " +
            Number(present > 1 ? kResultTrialFraction : 1.0) + " " + access.GetCompoundName(deepestCompound) +

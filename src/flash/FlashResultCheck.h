@@ -183,9 +183,11 @@ private:
 // (PhaseStability::CoveredPlane), and trials a tester evaluated of the same
 // feed at the same state are read, not evaluated again
 // (PhaseStability::TrialsOf).
-// Where untested is given and the result holds no liquid, it receives what
-// names a present compound whose near-pure liquid trial the model has no
-// root for: the result's stability against that liquid is untested.
+// Where untested is given, it receives the clause (after "The flash's
+// result ") that names a present compound whose near-pure liquid trial the
+// model has no root for, where the result holds no liquid, or else one whose
+// near-pure trial has no root of either kind and that no present phase is
+// richest in: the result's stability against that phase is untested.
 std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
                                 const PhaseStability* const* testers = nullptr, int testerCount = 0,
                                 std::string* untested = nullptr);

@@ -233,7 +233,7 @@ void FlashCodeTable(std::ostream& out)
            "naming what it fails (for a target: the quantity, the value asked for and the value reached). -2 and -3 leave that checked result "
            "in the phase objects (for -2 an equilibrium in the phases given that a further phase would "
            "undercut, for -3 no converged equilibrium) and compute the property list from it; every other negative code gives the "
-           "host's objects back as they were before the call.\n\n| Code | Text |\n|---|---|\n";
+           "host's objects and phase-fraction array back as they were before the call.\n\n| Code | Text |\n|---|---|\n";
     const std::string unknown = flash->ReturnCodeText(-999);
     std::string unused;
     for (int code = 1; code >= -25; --code) {
@@ -281,8 +281,9 @@ void ExportCodeTable(std::ostream& out)
          "phase kind"},
         {"TOV_S_STABILITY_UNTESTED", TOV_S_STABILITY_UNTESTED,
          "a flash result holds no liquid where the package's model has no liquid root for a phase of one compound "
-         "at 0.99 of it: its stability against a liquid is untested; the values are the model's, the message names "
-         "the compound"},
+         "at 0.99 of it, or a result of a mixture where the model has neither root for such a phase of a compound no "
+         "present phase is richest in: its stability against that phase is untested; the values are the model's, the "
+         "message names the compound"},
         {"TOV_E_FAIL", TOV_E_FAIL, "failure (E_FAIL): a refused handle, a failed call; the message says why"},
         {"TOV_E_INVALIDARG", TOV_E_INVALIDARG,
          "refused argument (E_INVALIDARG): a count, number or pointer outside the argument rules"},

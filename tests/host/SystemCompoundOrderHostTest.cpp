@@ -22,6 +22,9 @@ struct OrderCase {
     std::vector<const char*> compounds;
     std::vector<double> z;
     double T, P;  // K, kPa
+    // The code both orders answer: 0, or TOV_S_STABILITY_UNTESTED where a
+    // compound no phase is rich in has no near-pure root of either kind.
+    long code = 0;
 };
 
 std::string CaseName(const testing::TestParamInfo<OrderCase>& info) { return info.param.name; }
@@ -115,7 +118,7 @@ TEST_P(CompoundOrder, PtFlashFindsOneEquilibriumInEitherOrder)
     for (bool reversed : {false, true}) {
         OrderedSession session(c, reversed);
         double H = 0.0, S = 0.0;
-        ASSERT_EQ(session.FlashPT(c.T, c.P, H, S), 0) << (reversed ? "reversed: " : "as listed: ") << Message();
+        ASSERT_EQ(session.FlashPT(c.T, c.P, H, S), c.code) << (reversed ? "reversed: " : "as listed: ") << Message();
         gibbs[reversed ? 1 : 0] = (H - c.T * S) / (8.314462618 * c.T);
     }
     EXPECT_NEAR(gibbs[0], gibbs[1], 1e-7);
@@ -322,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Carbon Dioxide", "Hydrogen Sulfide", "Methanol", "Potassium Carbonate"},
                   {0.41755002034420657, 0.43139515723167532, 0.089869155245671933, 0.061185667178446194},
                   134.56898878226332,
-                  2.2708952708676651},
+                  2.2708952708676651,
+                  TOV_S_STABILITY_UNTESTED},
         // Two liquids, each holding a hydrogen trace, took the reference in
         // turn and the iteration ran to its limit in either order; the backup
         // converged in one order only, the other answered -17.
@@ -493,7 +497,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen", "Carbon Monoxide", "Ethylene Glycol", "Potassium Carbonate"},
                   {0.11656863144249499, 0.11010127667139244, 0.52454488588700676, 0.24878520599910575},
                   142.79233330479596,
-                  78269.728271955901},
+                  78269.728271955901,
+                  TOV_S_STABILITY_UNTESTED},
         // As listed, a CO-nitrogen fluid beside a 0.42 butanol liquid that
         // BWR has no liquid root for threw the split between one phase and
         // three for 400 steps in each run, and the feed was left as one
@@ -504,7 +509,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Nitrogen", "Carbon Monoxide", "1-Butanol"},
                   {0.17027528078770607, 0.75137408664990013, 0.078350632562393718},
                   154.09341337073295,
-                  67611.942245743587},
+                  67611.942245743587,
+                  TOV_S_STABILITY_UNTESTED},
         // As listed, a vapour slot of 0.0021 equal to the alkane liquid, the
         // reference, was lumped into that liquid; the N2 gas the stability
         // test found then took the vapour slot as the reference and was lost
@@ -711,7 +717,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen", "Ethanol", "Benzene", "Sulfur"},
                   {0.32525834799837305, 0.24262996612022539, 0.28064527807277756, 0.151466407808624},
                   366.69237731691777,
-                  60939.095656512276},
+                  60939.095656512276,
+                  TOV_S_STABILITY_UNTESTED},
         // The feed as one liquid is unstable to pure water (17.3 RT below its
         // plane) and to a toluene-N2 liquid (0.67 RT below). Reversed, the
         // toluene trial came first, the three-phase iteration from it ran to

@@ -1,5 +1,6 @@
 // A flash whose result holds no liquid where the model has no root for a
-// near-pure liquid trial cannot have tested that result against a liquid:
+// near-pure liquid trial cannot have tested that result against a liquid,
+// nor any result against a near-pure trial without a root of either kind:
 // it says so with TOV_S_STABILITY_UNTESTED, naming the compound, not with 0.
 // The BWRS isotherms far below their reduced range have no dense root of
 // Cv above 0, so a cold feed with a heavy compound stays a vapour whose H
@@ -112,5 +113,48 @@ TEST_P(UntestedStability, AVapourTheModelCannotTestAgainstALiquidSaysSo)
 
 INSTANTIATE_TEST_SUITE_P(BWRSInTheCold, UntestedStability, testing::ValuesIn(kUntestedCases),
                          [](const testing::TestParamInfo<UntestedCase>& info) { return info.param.label; });
+
+// Lee-Kesler has no root for sulfur below about 137 K at 96.7 MPa. The PT
+// flash at 154.49 K has it as a liquid of its own beside the CO gas and the
+// alcohol-toluene liquid; the PS flash at that S lost it on a step and met S
+// at 125.12 K with the sulfur dissolved, a split no trial could test (the PT
+// flash there fails), and answered 0.
+TEST(UntestedStabilityOfAMixture, ACompoundWithoutARootOfEitherKindLeavesTheResultUntested)
+{
+    const std::vector<const char*> compounds = {"Carbon Monoxide", "Carbon Dioxide", "1-Butanol",
+                                                "1-Propanol",      "Toluene",        "Sulfur"};
+    const std::vector<double> z = {0.130186, 0.234496, 0.189103, 0.17192, 0.216094, 0.0582017};
+    const double P = 96654.5, T = 154.4923214;
+    long pkg = -1;
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith("LK", compounds, &pkg));
+    const long feed = hosttest::Object(pkg, "Feed");
+    std::array<long, 3> phases{};
+    for (size_t k = 0; k < phases.size(); ++k) phases[k] = hosttest::Object(pkg, ("Phase" + std::to_string(k)).c_str());
+    const long liquids = 2, solid = 0, others = 0, init = 0, one = 1, unitSet = 0, entropy = 9;
+    const auto flash = [&](long kind, std::array<double, 3>& fractions) {
+        fractions = {};
+        long code = 12345;
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liquids, &solid, &others, &feed, phases.data(),
+                                  fractions.data(), &code);
+        return code;
+    };
+    ASSERT_EQ(hosttest::Define(pkg, feed, 6, P, T, z), 0) << Message();
+    std::array<double, 3> fractions{};
+    ASSERT_EQ(flash(kUntestedPT, fractions), 0) << Message();
+    EXPECT_GT(fractions[1], 0.05);  // the sulfur liquid
+    double S = 0.0;
+    long code = -1;
+    TovGetMultipleBulkObjectDoubleValues(&pkg, &liquids, &solid, &others, &feed, phases.data(), fractions.data(), &one,
+                                         &entropy, &S, &unitSet, &code);
+    ASSERT_EQ(code, 0) << Message();
+
+    ASSERT_EQ(hosttest::Define(pkg, feed, 6, P, T, z), 0) << Message();
+    TovLetMultipleObjectDoubleValues(&pkg, &feed, &one, &entropy, &S, &code);
+    ASSERT_EQ(code, 0) << Message();
+    const long ps = 9;
+    EXPECT_EQ(flash(ps, fractions), TOV_S_STABILITY_UNTESTED) << Message();
+    EXPECT_NE(Message().find("Sulfur as a vapour or a liquid"), std::string::npos) << Message();
+    hosttest::Terminate();
+}
 
 }  // namespace untestedstability

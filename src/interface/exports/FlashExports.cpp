@@ -599,7 +599,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
         LogInterfaceDebug(message);
     }
     if (code >= 0 && result == 0 && !untested.empty()) {
-        message = "The flash's result holds no liquid, and " + untested;
+        message = "The flash's result " + untested;
         result = TOV_S_STABILITY_UNTESTED;
         LogInterfaceDebug(message);
     }

@@ -149,6 +149,11 @@ public:
     // in its place where DeeperPureTrialStands is on.
     void SetRunsEveryPureGuess(bool on) { everyPureGuess_ = on; }
     void SetDeeperPureTrialStands(bool on) { deeperPureStands_ = on; }
+    // Whether the two-phase iteration's test of a converged split runs every
+    // pure guess too, with the deeper one standing: for a rerun of a flash
+    // that failed from the split's first unstable pure trial.
+    void SetDeeperTrialBesideSplit(bool on) { deeperBesideSplit_ = on; }
+    bool DeeperTrialBesideSplit() const { return deeperBesideSplit_; }
     bool FoundDeeperPureTrial() const { return deeperPureFound_; }
     void ClearFoundDeeperPureTrial() { deeperPureFound_ = false; }
     int ReferenceSlot() const { return referenceSlot_; }
@@ -345,6 +350,7 @@ protected:
     bool everyPureGuess_ = false;
     bool deeperPureStands_ = false;
     bool deeperPureFound_ = false;
+    bool deeperBesideSplit_ = false;
     int referenceType_ = 1;
     int eqmPresent_ = 0;
     double trace_ = 1e-10;

@@ -98,7 +98,9 @@ int FlashPT2::Flash(FlashFluid& fluid, int initFromInput)
             // in the rerun of such a flash.
             PhaseStability& tester = Bookkeeper().Tester();
             tester.SetRunsEveryPureGuess(status == kFlashIterationLimit || tester.DeeperTrialBesideSplit());
+            tester.SetTestsTwoPhaseSplit(true);
             IsStableFluid(fluid, replace);
+            tester.SetTestsTwoPhaseSplit(false);
             tester.SetRunsEveryPureGuess(false);
         }
         const bool again = returnCode_ == kFlashUnstableAtPhaseLimit && VapourFractionAtBound(myVapFrac) &&

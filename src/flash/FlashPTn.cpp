@@ -252,6 +252,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     } entered{inFlash_};
     inFlash_ = true;
     tester->ClearFoundDeeperPureTrial();
+    tester->ClearSplitPureTrialTaken();
     Keep(keptEntry_, fluid);
     const int code = FlashFromStart(fluid, initFromInput);
     // Only a test at the helper's limit notes a deeper trial.
@@ -259,7 +260,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
         if (PassesResultCheck(code, fluid)) return code;
         return RerunFromDeeperPureTrial(fluid, initFromInput, code, *tester);
     }
-    if (code == kFlashOk) return code;
+    if (code == kFlashOk || !tester->SplitPureTrialTaken()) return code;
     // The third phase grows from the first unstable pure trial against the
     // helper's converged split, so that split's trial followed the compound
     // order too: of MDEA's N2-H2S-propane-ethane-octadecane liquid at
@@ -268,7 +269,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     // itself, and the three phases from it stood unstable at the phase
     // limit (-2, G/RT -31.568); pure H2S, 1.38 RT below, gives the H2S
     // liquid beside them (0, G/RT -31.692). The deeper one has its turn
-    // only in a rerun of a flash that failed.
+    // only in a rerun of a flash that failed after such a trial.
     tester->SetDeeperTrialBesideSplit(true);
     struct BesideSplit {
         PhaseStability& tester;

@@ -1943,6 +1943,7 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
         // trial.
         const bool deepestPure = everyPureGuess_ && variant == Variant::kFull && !liquidsFirst &&
                                  (eqmPresent_ == 1 || (eqmPresent_ == 2 && deeperBesideSplit_));
+        const bool splitTest = twoPhaseSplitTest_ && variant == Variant::kFull && !liquidsFirst && eqmPresent_ == 2;
         bool liquidsAsVapourRun = false;
         for (int m = 0; m <= n_ + 3 && !accepted; ++m) {
             const int number = spec != nullptr ? spec->GuessAt(m) : m;
@@ -1952,6 +1953,7 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
                 if (accepted) break;
             }
             if (InitialGuess(number)) accepted = RunGuess(variant, m, number, status);
+            if (accepted && splitTest && number >= StabTestSpec::kFirstPureGuess) splitPureTrialTaken_ = true;
             if (accepted && liquidsFirst && number >= StabTestSpec::kFirstPureGuess) accepted = HoldShallowTrial(m);
             if (accepted && deepestPure && number >= StabTestSpec::kFirstPureGuess) {
                 HoldPureTrial(m);

@@ -94,10 +94,13 @@ int FlashPT2::Flash(FlashFluid& fluid, int initFromInput)
             // At the limit the feed is taken as one phase and the trial the
             // test finds starts the split: every pure guess runs, and a
             // clearly deeper trial than the first is kept for a flash that
-            // fails from the first.
+            // fails from the first. A converged split's test does so only
+            // in the rerun of such a flash.
             PhaseStability& tester = Bookkeeper().Tester();
-            tester.SetRunsEveryPureGuess(status == kFlashIterationLimit);
+            tester.SetRunsEveryPureGuess(status == kFlashIterationLimit || tester.DeeperTrialBesideSplit());
+            tester.SetTestsTwoPhaseSplit(true);
             IsStableFluid(fluid, replace);
+            tester.SetTestsTwoPhaseSplit(false);
             tester.SetRunsEveryPureGuess(false);
         }
         const bool again = returnCode_ == kFlashUnstableAtPhaseLimit && VapourFractionAtBound(myVapFrac) &&

@@ -252,10 +252,29 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     } entered{inFlash_};
     inFlash_ = true;
     tester->ClearFoundDeeperPureTrial();
+    tester->ClearSplitPureTrialTaken();
     Keep(keptEntry_, fluid);
     const int code = FlashFromStart(fluid, initFromInput);
     // Only a test at the helper's limit notes a deeper trial.
-    if (!tester->FoundDeeperPureTrial() || PassesResultCheck(code, fluid)) return code;
+    if (tester->FoundDeeperPureTrial()) {
+        if (PassesResultCheck(code, fluid)) return code;
+        return RerunFromDeeperPureTrial(fluid, initFromInput, code, *tester);
+    }
+    if (code == kFlashOk || !tester->SplitPureTrialTaken()) return code;
+    // The third phase grows from the first unstable pure trial against the
+    // helper's converged split, so that split's trial followed the compound
+    // order too: of MDEA's N2-H2S-propane-ethane-octadecane liquid at
+    // 129.7 K and 84.2 MPa, beside an N2 gas, the octadecane guess came first
+    // in one order and ended 2.9e-4 RT below the plane near the liquid
+    // itself, and the three phases from it stood unstable at the phase
+    // limit (-2, G/RT -31.568); pure H2S, 1.38 RT below, gives the H2S
+    // liquid beside them (0, G/RT -31.692). The deeper one has its turn
+    // only in a rerun of a flash that failed after such a trial.
+    tester->SetDeeperTrialBesideSplit(true);
+    struct BesideSplit {
+        PhaseStability& tester;
+        ~BesideSplit() { tester.SetDeeperTrialBesideSplit(false); }
+    } besideSplit{*tester};
     return RerunFromDeeperPureTrial(fluid, initFromInput, code, *tester);
 }
 

@@ -1941,7 +1941,9 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
         // and stands only where asked. Not in its place: LKP's H2S-undecane-
         // hexadecane at 134.2 K and 4.26 MPa went from 0 to -17 by its deeper
         // trial.
-        const bool deepestPure = everyPureGuess_ && variant == Variant::kFull && !liquidsFirst && eqmPresent_ == 1;
+        const bool deepestPure = everyPureGuess_ && variant == Variant::kFull && !liquidsFirst &&
+                                 (eqmPresent_ == 1 || (eqmPresent_ == 2 && deeperBesideSplit_));
+        const bool splitTest = twoPhaseSplitTest_ && variant == Variant::kFull && !liquidsFirst && eqmPresent_ == 2;
         bool liquidsAsVapourRun = false;
         for (int m = 0; m <= n_ + 3 && !accepted; ++m) {
             const int number = spec != nullptr ? spec->GuessAt(m) : m;
@@ -1951,6 +1953,7 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
                 if (accepted) break;
             }
             if (InitialGuess(number)) accepted = RunGuess(variant, m, number, status);
+            if (accepted && splitTest && number >= StabTestSpec::kFirstPureGuess) splitPureTrialTaken_ = true;
             if (accepted && liquidsFirst && number >= StabTestSpec::kFirstPureGuess) accepted = HoldShallowTrial(m);
             if (accepted && deepestPure && number >= StabTestSpec::kFirstPureGuess) {
                 HoldPureTrial(m);

@@ -149,6 +149,17 @@ public:
     // in its place where DeeperPureTrialStands is on.
     void SetRunsEveryPureGuess(bool on) { everyPureGuess_ = on; }
     void SetDeeperPureTrialStands(bool on) { deeperPureStands_ = on; }
+    // Whether the two-phase iteration's test of a converged split runs every
+    // pure guess too, with the deeper one standing: for a rerun of a flash
+    // that failed from the split's first unstable pure trial.
+    void SetDeeperTrialBesideSplit(bool on) { deeperBesideSplit_ = on; }
+    bool DeeperTrialBesideSplit() const { return deeperBesideSplit_; }
+    // Whether the tests run in between are the two-phase iteration's, and
+    // whether one of them against a converged split took a pure trial: only
+    // then may that rerun take another.
+    void SetTestsTwoPhaseSplit(bool on) { twoPhaseSplitTest_ = on; }
+    bool SplitPureTrialTaken() const { return splitPureTrialTaken_; }
+    void ClearSplitPureTrialTaken() { splitPureTrialTaken_ = false; }
     bool FoundDeeperPureTrial() const { return deeperPureFound_; }
     void ClearFoundDeeperPureTrial() { deeperPureFound_ = false; }
     int ReferenceSlot() const { return referenceSlot_; }
@@ -345,6 +356,9 @@ protected:
     bool everyPureGuess_ = false;
     bool deeperPureStands_ = false;
     bool deeperPureFound_ = false;
+    bool deeperBesideSplit_ = false;
+    bool twoPhaseSplitTest_ = false;
+    bool splitPureTrialTaken_ = false;
     int referenceType_ = 1;
     int eqmPresent_ = 0;
     double trace_ = 1e-10;

@@ -736,7 +736,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.31199125598919458, 0.30137314062483406, 0.055913778284164932, 0.19311328081515938,
                    0.13760854428664701},
                   127.98847011702792,
-                  245.34491413515923}),
+                  245.34491413515923},
+        // Reversed, the octadecane guess against the liquid beside the N2
+        // gas came first and ended 2.9e-4 RT below the plane near that
+        // liquid; the three phases from it stood unstable at the phase limit
+        // (-2 at G/RT -31.568, -31.692 as listed with an H2S liquid from the
+        // H2S trial, 1.38 RT below).
+        OrderCase{"HydrogenSulfideTrialDeeperThanTheShallowAlkaneTrial",
+                  "MDEA",
+                  {"Nitrogen", "Hydrogen Sulfide", "Propane", "Ethane", "n-Octadecane"},
+                  {0.19784300957855014, 0.24050052132362709, 0.23644389379062589, 0.20132433262467342,
+                   0.12388824268252346},
+                  129.72273571659662,
+                  84179.320128998341}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

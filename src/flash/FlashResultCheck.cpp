@@ -603,6 +603,23 @@ bool NearPureTrials::SubstitutionSumAtMostOne(int k, const double* plane) const
     return bound <= 1.0;
 }
 
+namespace {
+
+// Whether a present fluid phase holds more of compound c than of any other.
+bool RichestInAPresentPhase(const FlashFluid& fluid, int c, int n)
+{
+    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
+        const FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
+        if (phase->PhaseType() == FlashPhase::kTypeSolid || phase->CompoundCount() < n) continue;
+        const double* x = phase->CompositionData();
+        if (x != nullptr && std::max_element(x, x + n) - x == c) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
                                 const PhaseStability* const* testers, int testerCount, std::string* untested)
 {
@@ -620,9 +637,6 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
     double P = 0.0, T = 0.0;
     int selector = 0;
     bool liquidPresent = false;
-    // Per compound: whether a present phase holds more of it than of any other.
-    thread_local std::vector<char> leads;
-    leads.assign(static_cast<size_t>(n), 0);
     // A phase the flash's own test covered has its plane from that test.
     const auto testedPlane = [&](const FlashPhase& phase) -> const double* {
         for (int k = 0; k < testerCount; ++k)
@@ -639,7 +653,6 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
         FlashPhase& p = const_cast<FlashPhase&>(*phase);
         const double* x = p.CompositionData();
         if (x == nullptr || p.CompoundCount() < n) return std::string();
-        leads[static_cast<size_t>(std::max_element(x, x + n) - x)] = 1;
         const int own = p.Configuration() == 2 ? 2 : 0;
         double* row = planes.data() + static_cast<std::ptrdiff_t>(count) * n;
         bool usable = true;
@@ -697,7 +710,7 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
             const int c = trials->Compound(k);
             if (rootless < 0 && trials->PhaseType(k) != FlashPhase::kTypeVapour && z[c] > 0.0) rootless = c;
             if (rootlessBoth < 0 && trials->PhaseType(k) != FlashPhase::kTypeVapour && z[c] > 0.0 &&
-                !trials->Usable(k - 1) && leads[static_cast<size_t>(c)] == 0)
+                !trials->Usable(k - 1) && !RichestInAPresentPhase(fluid, c, n))
                 rootlessBoth = c;
             continue;
         }
@@ -714,12 +727,12 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
     }
     int present = 0;
     for (int i = 0; i < n; ++i) present += z[i] > 0.0 ? 1 : 0;
-    const std::string near = Number(present > 1 ? kResultTrialFraction : 1.0) + " ";
     if (untested != nullptr && !liquidPresent && rootless >= 0)
-        *untested = "holds no liquid, and the model has no root for the liquid of " + near + access.GetCompoundName(rootless) +
+        *untested = "holds no liquid, and the model has no root for the liquid of " +
+                    Number(present > 1 ? kResultTrialFraction : 1.0) + " " + access.GetCompoundName(rootless) +
                     " at the result's state, so the result's stability against a liquid is untested";
     else if (untested != nullptr && rootlessBoth >= 0 && present > 1)
-        *untested = "may not be the stable one: the model has no root for " + near +
+        *untested = "may not be the stable one: the model has no root for " + Number(kResultTrialFraction) + " " +
                     access.GetCompoundName(rootlessBoth) +
                     " as a vapour or a liquid at the result's state, so its stability against that phase is untested";
     if (deepestCompound < 0) return std::string();

@@ -573,6 +573,10 @@ int FlashPTn::FlashFromStart(FlashFluid& fluid, int initFromInput)
     // liquid in the vapour slot converge to 0.09885.
     bool everySlotFull = code == kFlashOk && m_ > 2;
     for (int j = 0; j < m_ && everySlotFull; ++j) everySlotFull = fraction_[static_cast<size_t>(j)] > 0.0;
+    // Two liquids with the vapour slot empty, of which the arrangement may
+    // make the lighter the vapour.
+    bool twoLiquids = code == kFlashOk && L_ == 2 && m_ == 3 && !(fraction_[0] > 0.0);
+    for (int j = 1; j < m_ && twoLiquids; ++j) twoLiquids = fraction_[static_cast<size_t>(j)] > 0.0;
     if (everySlotFull) Keep(keptUnlumped_, fluid);
     if (LnPhiChainPrimaryOrSecondary() && ArrangePhases(fluid, L_ + 1, code == kFlashOk) && code == kFlashOk) {
         for (int j = 0; j < m_; ++j) fraction_[static_cast<size_t>(j)] = fluid.Phase(j + FlashFluid::kVapour)->Fraction();
@@ -591,6 +595,18 @@ int FlashPTn::FlashFromStart(FlashFluid& fluid, int initFromInput)
                 gapOnly = code == kFlashOk;
                 code = kFlashIterationLimit;
             }
+        // Made the vapour with no gap left, the lighter liquid is tested as
+        // it now lies, as the backup tests it where it leaves a gap: unstable
+        // and unsolved there, the split goes the way of one with a gap.
+        if (twoLiquids && code == kFlashOk && fraction_[0] > 0.0 && !(fraction_[static_cast<size_t>(L_)] > 0.0)) {
+            Keep(keptBackup_, fluid);
+            if (!LiquidsAheadStandOrTakeTrial("The split with its lighter liquid made the vapour is stable")) {
+                fluid.CopyFrom(*keptBackup_);
+                AdoptFluidPhases();
+                gapOnly = true;
+                code = kFlashIterationLimit;
+            }
+        }
     }
     if (code == kFlashIterationLimit) {
         if (BasicFlashObject* backup = BackupFlash()) {
@@ -1441,11 +1457,54 @@ int FlashPTn::PutBackSplitLiquidsAhead(int backupCode)
 {
     Keep(keptBackup_, *fluid_);
     fluid_->CopyFrom(*keptSplit_);
-    MoveLiquidsAhead();
+    if (LiquidsAheadStandOrTakeTrial("The split before the backup stands, its liquids moved ahead")) return kFlashOk;
+    fluid_->CopyFrom(*keptBackup_);
     AdoptFluidPhases();
-    if (StandsOrBackupReturns(true, "The split before the backup stands, its liquids moved ahead")) return kFlashOk;
     returnCode_ = backupCode;
     return backupCode;
+}
+
+bool FlashPTn::LiquidsAheadStandOrTakeTrial(const char* note)
+{
+    FlashFluid& fluid = *fluid_;
+    MoveLiquidsAhead();
+    AdoptFluidPhases();
+    int replace = 0;
+    if (StableAsItStands(note, replace)) return true;
+    // A liquid in the vapour slot has its own trials in the test (the pure
+    // liquid nearest the plane) that the test against it as a liquid skips:
+    // APR H2S-CO2-heptane-butane at 145.9 K and 572 kPa, an alkane liquid
+    // (0.45) made the vapour beside an H2S liquid, forms a CO2 liquid of
+    // 0.76 CO2 there, 5.3e-4 RT below the plane, its pure liquid 0.144 above.
+    // Placed in the empty slot, it converges with them.
+    // Not replacing a phase, the test names the slot it placed the trial in.
+    const int slot = NewPhaseSlot();
+    if (returnCode_ != kFlashUnstableAtPhaseLimit || slot <= FlashFluid::kFirstLiquid ||
+        slot > FlashFluid::kVapour + L_ || !(fluid.Phase(FlashFluid::kVapour)->Fraction() > 0.0))
+        return false;
+    for (int s = FlashFluid::kFirstLiquid; s < slot; ++s)
+        if (!(fluid.Phase(s)->Fraction() > 0.0)) return false;
+    fluid.myEqmVLPhases = std::max(fluid.myEqmVLPhases, slot - 1);
+    // K stay with their slots as phases move: the reference made the vapour
+    // holds that slot's K of a gas against it, which the iteration reads
+    // from its second step on (the trial above fell out there).
+    Bookkeeper().RecomputeAllK(fluid);
+    AdoptFluidPhases();
+    int code = kFlashOk;
+    fillingVapourSlot_ = true;
+    try {
+        code = FlashNPhase();
+    } catch (...) {
+        fillingVapourSlot_ = false;
+        throw;
+    }
+    fillingVapourSlot_ = false;
+    if (code != kFlashOk || !VapourSlotKeepsGibbs()) return false;
+    LumpEqualPhases();
+    for (int j = 0; j < m_; ++j)
+        if (!(fraction_[static_cast<size_t>(j)] > 0.0)) return false;
+    if (!ResultProblem(fluid, FlashResultSpec{}).empty()) return false;
+    return StableAsItStands("The liquid the test placed in the empty slot converges beside the others, stable", replace);
 }
 
 bool FlashPTn::SolveReplacedSet()

@@ -68,6 +68,11 @@ protected:
     // slots, where it passes the stability test: 0; else the fluid the
     // backup left and its code.
     int PutBackSplitLiquidsAhead(int backupCode);
+    // The fluid's liquids moved ahead of an empty liquid slot: true where the
+    // split passes the stability test as it lies, or where the liquid the
+    // test places in the empty slot converges beside the phases and passes
+    // it; else the fluid holds what the attempt left.
+    bool LiquidsAheadStandOrTakeTrial(const char* note);
     // The set the stability test left (kept in keptReplaced_), solved by
     // this flash's own iteration where the backup answered otherwise than 0:
     // true where it converges and passes the stability test; else the fluid

@@ -254,6 +254,8 @@ public:
     // The tester its tests ran with, null before any (none is made here).
     const PhaseStability* TesterIfMade() const { return tester != nullptr ? tester : ownTester_.get(); }
     FlashPhase& Trial(int n);
+    // Every equilibrium slot's K against the reference's composition.
+    void RecomputeAllK(FlashFluid& fluid);
 
 private:
     // sum x ln phi (with withLnX: sum x (ln x + ln phi)) of x at the
@@ -264,7 +266,6 @@ private:
     double CompositionTolerance() const;
     const double* FlashComposition(const FlashFluid& fluid) const;
     void SetKAgainstReference(FlashFluid& fluid, FlashPhase& phase, double held = 1.0);
-    void RecomputeAllK(FlashFluid& fluid);
     bool LnPhiPrimary();
     bool Debug() const;
     void LogDebug(const std::string& text) const;

@@ -748,7 +748,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.19784300957855014, 0.24050052132362709, 0.23644389379062589, 0.20132433262467342,
                    0.12388824268252346},
                   129.72273571659662,
-                  84179.320128998341}),
+                  84179.320128998341},
+        // An alkane liquid made the vapour beside an H2S liquid, with a CO2
+        // liquid of 0.1 % 5.3e-4 RT below their plane: as listed the backup
+        // missed it (-2), reversed the arranged split went untested (0 on
+        // the unstable split, G/RT 1.2e-6 above the three liquids).
+        OrderCase{"CarbonDioxideLiquidBesideAlkaneLiquidMadeVapour",
+                  "Advanced_Peng-Robinson",
+                  {"Hydrogen Sulfide", "Carbon Dioxide", "n-Heptane", "n-Butane"},
+                  {0.48909995891424773, 0.18811505982190799, 0.15350452569055531, 0.16928045557328905},
+                  145.88252821606352,
+                  571.92994332499677}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

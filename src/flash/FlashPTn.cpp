@@ -603,8 +603,14 @@ int FlashPTn::FlashFromStart(FlashFluid& fluid, int initFromInput)
             if (!LiquidsAheadStandOrTakeTrial("The split with its lighter liquid made the vapour is stable")) {
                 fluid.CopyFrom(*keptBackup_);
                 AdoptFluidPhases();
-                gapOnly = true;
-                code = kFlashIterationLimit;
+                // A trial of a present phase's own composition is no phase
+                // the split lacks (PSRK N2-H2S-eicosane-ethane at 457.5 K and
+                // 14.1 MPa: the lighter liquid, one root for either label,
+                // came back as the trial with K within 1e-3 of 1).
+                if (!trialOfAPresentPhase_) {
+                    gapOnly = true;
+                    code = kFlashIterationLimit;
+                }
             }
         }
     }
@@ -1479,9 +1485,22 @@ bool FlashPTn::LiquidsAheadStandOrTakeTrial(const char* note)
     // Placed in the empty slot, it converges with them.
     // Not replacing a phase, the test names the slot it placed the trial in.
     const int slot = NewPhaseSlot();
+    trialOfAPresentPhase_ = false;
     if (returnCode_ != kFlashUnstableAtPhaseLimit || slot <= FlashFluid::kFirstLiquid ||
         slot > FlashFluid::kVapour + L_ || !(fluid.Phase(FlashFluid::kVapour)->Fraction() > 0.0))
         return false;
+    const FlashPhase& trial = *fluid.Phase(slot);
+    for (int s = FlashFluid::kVapour; s <= FlashFluid::kVapour + L_ && !trialOfAPresentPhase_; ++s) {
+        const FlashPhase* phase = fluid.Phase(s);
+        if (s == slot || phase == nullptr || !(phase->Fraction() > 0.0)) continue;
+        const double* w = trial.CompositionData();
+        const double* x = phase->CompositionData();
+        if (w == nullptr || x == nullptr) continue;
+        double apart = 0.0;
+        for (int i = 0; i < n_; ++i) apart = std::max(apart, std::fabs(w[i] - x[i]));
+        trialOfAPresentPhase_ = apart < 1e-3;
+    }
+    if (trialOfAPresentPhase_) return false;
     for (int s = FlashFluid::kFirstLiquid; s < slot; ++s)
         if (!(fluid.Phase(s)->Fraction() > 0.0)) return false;
     fluid.myEqmVLPhases = std::max(fluid.myEqmVLPhases, slot - 1);

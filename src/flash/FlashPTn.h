@@ -73,6 +73,8 @@ protected:
     // test places in the empty slot converges beside the phases and passes
     // it; else the fluid holds what the attempt left.
     bool LiquidsAheadStandOrTakeTrial(const char* note);
+    // Set by it: the test's trial was a present phase's own composition.
+    bool trialOfAPresentPhase_ = false;
     // The set the stability test left (kept in keptReplaced_), solved by
     // this flash's own iteration where the backup answered otherwise than 0:
     // true where it converges and passes the stability test; else the fluid

@@ -247,6 +247,10 @@ const SaturationCase kSaturationCases[] = {
      2, 57826.7, 438.517, true},
     {"Gasification", {"Carbon Dioxide", "n-Butane", "n-Hexadecane", "n-Heptane", "n-Octane"},
      {0.0613396, 0.220625, 0.276856, 0.166462, 0.274717}, 2, 2.80559, 153.927, false},
+    // Two liquids whose lighter, one root for either label, is tested in
+    // the vapour slot: its own composition comes back as a trial.
+    {"PSRK", {"Nitrogen", "Hydrogen Sulfide", "n-Eicosane", "Ethane"}, {0.333721, 0.201197, 0.0899524, 0.37513}, 6,
+     2694.04, 457.461, true},
 };
 
 TEST(SaturationPoint, AnAnsweredOnesIncipientPhaseSharesItsFugacities)

@@ -600,14 +600,16 @@ int FlashPTn::FlashFromStart(FlashFluid& fluid, int initFromInput)
         // and unsolved there, the split goes the way of one with a gap.
         if (twoLiquids && code == kFlashOk && fraction_[0] > 0.0 && !(fraction_[static_cast<size_t>(L_)] > 0.0)) {
             Keep(keptBackup_, fluid);
-            if (!LiquidsAheadStandOrTakeTrial("The split with its lighter liquid made the vapour is stable")) {
+            const ArrangedSplit arranged =
+                LiquidsAheadStandOrTakeTrial("The split with its lighter liquid made the vapour is stable");
+            if (arranged != ArrangedSplit::kStands) {
                 fluid.CopyFrom(*keptBackup_);
                 AdoptFluidPhases();
                 // A trial of a present phase's own composition is no phase
                 // the split lacks (PSRK N2-H2S-eicosane-ethane at 457.5 K and
                 // 14.1 MPa: the lighter liquid, one root for either label,
                 // came back as the trial with K within 1e-3 of 1).
-                if (!trialOfAPresentPhase_) {
+                if (arranged == ArrangedSplit::kFails) {
                     gapOnly = true;
                     code = kFlashIterationLimit;
                 }
@@ -1463,20 +1465,22 @@ int FlashPTn::PutBackSplitLiquidsAhead(int backupCode)
 {
     Keep(keptBackup_, *fluid_);
     fluid_->CopyFrom(*keptSplit_);
-    if (LiquidsAheadStandOrTakeTrial("The split before the backup stands, its liquids moved ahead")) return kFlashOk;
+    if (LiquidsAheadStandOrTakeTrial("The split before the backup stands, its liquids moved ahead") ==
+        ArrangedSplit::kStands)
+        return kFlashOk;
     fluid_->CopyFrom(*keptBackup_);
     AdoptFluidPhases();
     returnCode_ = backupCode;
     return backupCode;
 }
 
-bool FlashPTn::LiquidsAheadStandOrTakeTrial(const char* note)
+FlashPTn::ArrangedSplit FlashPTn::LiquidsAheadStandOrTakeTrial(const char* note)
 {
     FlashFluid& fluid = *fluid_;
     MoveLiquidsAhead();
     AdoptFluidPhases();
     int replace = 0;
-    if (StableAsItStands(note, replace)) return true;
+    if (StableAsItStands(note, replace)) return ArrangedSplit::kStands;
     // A liquid in the vapour slot has its own trials in the test (the pure
     // liquid nearest the plane) that the test against it as a liquid skips:
     // APR H2S-CO2-heptane-butane at 145.9 K and 572 kPa, an alkane liquid
@@ -1485,24 +1489,19 @@ bool FlashPTn::LiquidsAheadStandOrTakeTrial(const char* note)
     // Placed in the empty slot, it converges with them.
     // Not replacing a phase, the test names the slot it placed the trial in.
     const int slot = NewPhaseSlot();
-    trialOfAPresentPhase_ = false;
     if (returnCode_ != kFlashUnstableAtPhaseLimit || slot <= FlashFluid::kFirstLiquid ||
         slot > FlashFluid::kVapour + L_ || !(fluid.Phase(FlashFluid::kVapour)->Fraction() > 0.0))
-        return false;
-    const FlashPhase& trial = *fluid.Phase(slot);
-    for (int s = FlashFluid::kVapour; s <= FlashFluid::kVapour + L_ && !trialOfAPresentPhase_; ++s) {
+        return ArrangedSplit::kFails;
+    const double* w = fluid.Phase(slot)->CompositionData();
+    for (int s = FlashFluid::kVapour; s <= FlashFluid::kVapour + L_; ++s) {
         const FlashPhase* phase = fluid.Phase(s);
         if (s == slot || phase == nullptr || !(phase->Fraction() > 0.0)) continue;
-        const double* w = trial.CompositionData();
         const double* x = phase->CompositionData();
-        if (w == nullptr || x == nullptr) continue;
-        double apart = 0.0;
-        for (int i = 0; i < n_; ++i) apart = std::max(apart, std::fabs(w[i] - x[i]));
-        trialOfAPresentPhase_ = apart < 1e-3;
+        if (w != nullptr && x != nullptr && CompositionsWithin(1e-3, n_, w, x) == 1)
+            return ArrangedSplit::kTrialOfAPresentPhase;
     }
-    if (trialOfAPresentPhase_) return false;
     for (int s = FlashFluid::kFirstLiquid; s < slot; ++s)
-        if (!(fluid.Phase(s)->Fraction() > 0.0)) return false;
+        if (!(fluid.Phase(s)->Fraction() > 0.0)) return ArrangedSplit::kFails;
     fluid.myEqmVLPhases = std::max(fluid.myEqmVLPhases, slot - 1);
     // K stay with their slots as phases move: the reference made the vapour
     // holds that slot's K of a gas against it, which the iteration reads
@@ -1518,12 +1517,14 @@ bool FlashPTn::LiquidsAheadStandOrTakeTrial(const char* note)
         throw;
     }
     fillingVapourSlot_ = false;
-    if (code != kFlashOk || !VapourSlotKeepsGibbs()) return false;
+    if (code != kFlashOk || !VapourSlotKeepsGibbs()) return ArrangedSplit::kFails;
     LumpEqualPhases();
     for (int j = 0; j < m_; ++j)
-        if (!(fraction_[static_cast<size_t>(j)] > 0.0)) return false;
-    if (!ResultProblem(fluid, FlashResultSpec{}).empty()) return false;
-    return StableAsItStands("The liquid the test placed in the empty slot converges beside the others, stable", replace);
+        if (!(fraction_[static_cast<size_t>(j)] > 0.0)) return ArrangedSplit::kFails;
+    if (!ResultProblem(fluid, FlashResultSpec{}).empty()) return ArrangedSplit::kFails;
+    return StableAsItStands("The liquid the test placed in the empty slot converges beside the others, stable", replace)
+               ? ArrangedSplit::kStands
+               : ArrangedSplit::kFails;
 }
 
 bool FlashPTn::SolveReplacedSet()

@@ -68,13 +68,14 @@ protected:
     // slots, where it passes the stability test: 0; else the fluid the
     // backup left and its code.
     int PutBackSplitLiquidsAhead(int backupCode);
-    // The fluid's liquids moved ahead of an empty liquid slot: true where the
-    // split passes the stability test as it lies, or where the liquid the
-    // test places in the empty slot converges beside the phases and passes
-    // it; else the fluid holds what the attempt left.
-    bool LiquidsAheadStandOrTakeTrial(const char* note);
-    // Set by it: the test's trial was a present phase's own composition.
-    bool trialOfAPresentPhase_ = false;
+    // The fluid's liquids moved ahead of an empty liquid slot: kStands where
+    // the split passes the stability test as it lies, or where the liquid
+    // the test places in the empty slot converges beside the phases and
+    // passes it; kTrialOfAPresentPhase where that liquid is a present
+    // phase's own composition; else kFails. Unless it stands, the fluid
+    // holds what the attempt left.
+    enum class ArrangedSplit { kStands, kTrialOfAPresentPhase, kFails };
+    ArrangedSplit LiquidsAheadStandOrTakeTrial(const char* note);
     // The set the stability test left (kept in keptReplaced_), solved by
     // this flash's own iteration where the backup answered otherwise than 0:
     // true where it converges and passes the stability test; else the fluid

@@ -1137,6 +1137,7 @@ const KnownException kKnownExceptions[] = {
      "0.99 Tc"},
     {"Steam97", "PV: Cp not the slope of H", kSteam97WaterRegionSwitch, 1583, "polar-gas", "479.56 K"},
     {"Steam97", "dew T: Cp not the slope of H", kSteam97WaterRegionSwitch, 1583, "polar-gas", "479.56 K"},
+    {"Steam97", "dew P: Cp not the slope of H", kSteam97WaterRegionSwitch, 10313, "polar-gas", "306.138 K"},
     {"Steam97", "PS at the PT result's S: another temperature of the same S",
      "far above its Tc (Tr 3.3-3.5 at 440-465 K, 3.8 kPa) carbon monoxide's Grayson-Streed liquid ln phi lets a "
      "99.97 % CO liquid form on heating (4 % of the feed at 450 K); its H and S are the package's Peng-Robinson "

@@ -80,6 +80,9 @@ int FlashPS::Flash(FlashFluid& fluid, int initFromInput)
         if (verdict == PTVerdict::kNone) break;
         if (verdict == PTVerdict::kGasAsLiquid && debug_)
             Logger::Write("The result holds a gas as a liquid where the PT flash has a vapour", logger_, kLogDebug);
+        if (verdict == PTVerdict::kOnePhaseTwice && debug_)
+            Logger::Write("The result holds one composition twice where the PT flash answers another phase count",
+                          logger_, kLogDebug);
         if (restart == kMostRestarts) {
             errorMessage_ += ": the split found is no equilibrium at its temperature";
             code = kFlashFailed;
@@ -198,6 +201,15 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
     if (before == kNotSetValue) return PTVerdict::kNone;
     const bool planeKept = KeepResultPlane();
     const bool gasAsLiquid = GasInLiquidSlot();
+    // One composition in two slots of a mixture, as a vapour and a liquid
+    // whose S differ, lets the split between them meet any S (Kalina H2-CO-
+    // water-methanol-TEG at 5.5 kPa: the gas as a 0.626 vapour and a 0.075
+    // liquid at 307.74 K, where the PT flash answers a vapour and the TEG
+    // liquid, 4.7 K above the PT temperature of that S). A pure compound's
+    // two phases, or an azeotrope's, the PT flash there also answers.
+    int present = 0, ptPresent = 0;
+    const bool twice = std::count_if(z_, z_ + n_, [](double z) { return z > 0.0; }) > 1 &&
+                       OneCompositionTwice(fluid, &present) != nullptr;
     const int slots = fluid.PhaseCount();
     while (static_cast<int>(kept_.size()) < slots) kept_.push_back(std::make_unique<FlashPhase>());
     for (int slot = 0; slot < slots; ++slot)
@@ -215,6 +227,7 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
             after = FluidGibbs();
             if (planeKept && ptCode == kFlashOk) distance = LowestPlaneDistance();
             ptVapour = fluid.Phase(FlashFluid::kVapour)->Fraction();
+            OneCompositionTwice(fluid, &ptPresent);
         }
     } catch (...) {
         after = kNotSetValue;
@@ -234,6 +247,7 @@ FlashPS::PTVerdict FlashPS::PTAtResult()
     // and whose arrangement makes a gas the vapour. The PT helper's vapour
     // there is the start that makes the PS answer the PT's state.
     if (gasAsLiquid && ptCode == kFlashOk && ptVapour > 0.0) return PTVerdict::kGasAsLiquid;
+    if (twice && ptCode == kFlashOk && ptPresent != present) return PTVerdict::kOnePhaseTwice;
     // The other way round: a gas converged on the vapour root where its
     // liquid root is lower, beside a PT flash there that holds it as a
     // liquid, lower by any amount. Kalina H2-H2S-methanol-water-benzene-DEA

@@ -79,7 +79,7 @@ private:
     // undercut it where every slot is in use, or a vapour where the result
     // holds the gas as a liquid (see GasInLiquidSlot). The fluid is given
     // back as the flash left it.
-    enum class PTVerdict { kNone, kLowerGibbs, kUnstableAtPhaseLimit, kGasAsLiquid };
+    enum class PTVerdict { kNone, kLowerGibbs, kUnstableAtPhaseLimit, kGasAsLiquid, kOnePhaseTwice };
     PTVerdict PTAtResult();
     // The result leaves the vapour slot empty and holds, in a liquid slot, the
     // lighter of two phases that the arrangement would make the vapour but for

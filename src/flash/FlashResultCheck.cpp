@@ -752,3 +752,28 @@ bool SamePhaseTwice(const FlashPhase& a, const FlashPhase& b, FlashPkgAccess& ac
         if (!(std::fabs(xa[i] - xb[i]) <= kResultSamePhaseTolerance)) return false;
     return SameZFactor(a, b, access);
 }
+
+const FlashPhase* OneCompositionTwice(const FlashFluid& fluid, int* present)
+{
+    const FlashPhase* twin = nullptr;
+    int count = 0;
+    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
+        const FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
+        ++count;
+        const int n = phase->CompoundCount();
+        for (int other = FlashFluid::kVapour; other < slot && twin == nullptr; ++other) {
+            const FlashPhase* before = fluid.Phase(other);
+            if (before == nullptr || !before->IsPresent() || !(before->Fraction() > 0.0) ||
+                before->CompoundCount() != n)
+                continue;
+            const double* a = before->CompositionData();
+            const double* b = phase->CompositionData();
+            bool same = true;
+            for (int i = 0; i < n && same; ++i) same = std::fabs(a[i] - b[i]) <= kResultSamePhaseTolerance;
+            if (same) twin = phase;
+        }
+    }
+    if (present != nullptr) *present = count;
+    return twin;
+}

@@ -198,3 +198,10 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
 // such a pair with any split of the feed.
 bool SamePhaseTwice(const FlashPhase& a, const FlashPhase& b, FlashPkgAccess& access);
 
+// Of two present phases (a fraction above 0) of one composition within
+// kResultSamePhaseTolerance, the later slot's; null where there is none.
+// Whatever their Z: where the liquid is another model than the vapour, a
+// phase under both labels has two H and S, and the split between them
+// moves H and S freely. present, where given, gets the present phases.
+const FlashPhase* OneCompositionTwice(const FlashFluid& fluid, int* present = nullptr);
+

@@ -255,6 +255,20 @@ INSTANTIATE_TEST_SUITE_P(
                    1.07319}),
     ReturnCaseName);
 
+// The gas as a vapour and as a liquid of one composition, whose S differ:
+// the PS flash met S on a 0.626 vapour, a 0.075 liquid of the same
+// composition and the TEG liquid 4.7 K above the PT result, where the PT
+// flash answers the gas and the TEG liquid.
+INSTANTIATE_TEST_SUITE_P(OneCompositionUnderTwoLabels, EnergyFlashReturn,
+                         testing::Values(ReturnCase{"GasAndGlycolAtFiveKilopascals",
+                                                    "Kalina",
+                                                    {"Hydrogen", "Carbon Monoxide", "Water", "Methanol",
+                                                     "Triethylene Glycol"},
+                                                    {0.285871, 0.18195, 0.129193, 0.119719, 0.283268},
+                                                    303.0151274,
+                                                    5.5033}),
+                         ReturnCaseName);
+
 // 5 K below the mixture's critical point the feed as one phase is the
 // model's only root, labelled a vapour; the split it forms (a CO2-richer
 // vapour of 0.19) lies 1.9e-4 RT lower. Only liquid trials were tried against
@@ -1355,6 +1369,11 @@ const ReturnCase kGasOnTheLiquidLabel[] = {
      {0.2810405656254869, 0.29142463440015087, 0.42753479997436211},
      145.91410870323398,
      1164.2944892221594},
+    // Water's liquid root on the liquid label lowers the gas by more: 5.1e-3
+    // and 0.011 RT. The PH flash met H 10.1 and 15.1 K above the PT result.
+    {"CarbonMonoxideOverWaterAt76MPa", "Kalina", {"Carbon Monoxide", "Water"}, {0.554981, 0.445019}, 441.0742994,
+     75590.3},
+    {"HydrogenOverWaterAt2MPa", "Kalina", {"Hydrogen", "Water"}, {0.578015, 0.421985}, 359.3710562, 2095.27},
 };
 INSTANTIATE_TEST_SUITE_P(GasHeldAsLiquid, SplitAtEquilibrium, testing::ValuesIn(kGasOnTheLiquidLabel), ReturnCaseName);
 

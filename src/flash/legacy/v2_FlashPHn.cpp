@@ -51,9 +51,12 @@ bool SlowlyFalling(double R, double prev)
 // phase the result should not hold.
 constexpr double kGibbsMargin = 1e-5;
 // sum x ln phi by which a phase's vapour label may raise it for the phase to
-// count as a gas held as a liquid (Kalina's CO-hydrogen gas beside ice-cold
-// water: 1.3e-5).
-constexpr double kGasLabelCost = 1e-3;
+// count as a gas held as a liquid: Kalina's CO-hydrogen gas beside ice-cold
+// water 1.3e-5, its CO gas over water at 75.6 MPa 5.1e-3 and its hydrogen gas
+// over water at 2.1 MPa 0.011, where water's liquid root on the liquid label
+// lowers it. The PT flash at the result's T decides: where it has a vapour,
+// the bisection on PT flashes meets H on the PT flash's own results.
+constexpr double kGasLabelCost = 0.05;
 }  // namespace
 
 v2_FlashPHn::v2_FlashPHn(const FlashCreationContext* context, const std::string& name) : v2_Flash(context, name)
@@ -225,33 +228,12 @@ bool v2_FlashPHn::OnePhaseUnderTwoLabels(FlashFluid& fluid)
     // as two phases too. Kalina's water on its liquid root beside the
     // Peng-Robinson gas crosses the gas's ln f at one temperature with
     // another H (11,161 against 14,586 kJ/kmol at 499.5 K and 2.6 MPa).
-    const FlashPhase* twin = nullptr;
     int present = 0;
-    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
-        const FlashPhase* phase = fluid.Phase(slot);
-        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
-        ++present;
-        for (int other = FlashFluid::kVapour; other < slot && twin == nullptr; ++other) {
-            const FlashPhase* before = fluid.Phase(other);
-            if (before == nullptr || !before->IsPresent() || !(before->Fraction() > 0.0) ||
-                before->CompoundCount() != n_ || phase->CompoundCount() != n_)
-                continue;
-            const double* a = before->CompositionData();
-            const double* b = phase->CompositionData();
-            bool same = true;
-            for (int i = 0; i < n_ && same; ++i) same = std::fabs(a[i] - b[i]) <= kResultSamePhaseTolerance;
-            if (same) twin = phase;
-        }
-    }
+    const FlashPhase* twin = OneCompositionTwice(fluid, &present);
     if (twin == nullptr) return false;
     int there = -1;
-    PTFlashAtResult(fluid, *pt, twin->Pressure(), twin->Temperature(), [&](FlashFluid& flashed) {
-        there = 0;
-        for (int slot = FlashFluid::kVapour; slot < flashed.PhaseCount(); ++slot) {
-            const FlashPhase* phase = flashed.Phase(slot);
-            if (phase != nullptr && phase->IsPresent() && phase->Fraction() > 0.0) ++there;
-        }
-    });
+    PTFlashAtResult(fluid, *pt, twin->Pressure(), twin->Temperature(),
+                    [&](FlashFluid& flashed) { OneCompositionTwice(flashed, &there); });
     if (debug_)
         Logger::Write("One composition in two of " + std::to_string(present) + " phases; the PT flash there has " +
                           std::to_string(there),

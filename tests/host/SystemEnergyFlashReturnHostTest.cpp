@@ -1554,4 +1554,32 @@ INSTANTIATE_TEST_SUITE_P(SteppedNearPureTrial, LightLiquidOffALoneLiquid,
 INSTANTIATE_TEST_SUITE_P(SteppedNearPureTrial, EnergyFlashReturn, testing::ValuesIn(kLightLiquidOffALoneLiquid),
                          ReturnCaseName);
 
+// A hydrogen-rich liquid (0.72 H2, 2.5 % of the feed) beside the dense
+// NH3-benzene phase at 94.8 MPa, converged behind an empty liquid slot: the
+// backup answered the one phase, 1.8e-4 RT above the split at 399.97 K and
+// 1.3e-4 at 400.55 K, and the PS flash at its S met it 0.58 K warmer on the
+// split. The bound lies between the two.
+const std::vector<const char*> kHydrogenOverBenzene = {"Hydrogen", "Nitrogen", "Ammonia", "Triethylene Glycol",
+                                                       "Benzene"};
+const std::vector<double> kHydrogenOverBenzeneFeed = {0.293901, 0.110312, 0.249618, 0.0436392, 0.30253};
+const ReturnCase kLiquidBehindAnEmptySlot[] = {
+    {"HydrogenLiquidAt400K", "Urea40", kHydrogenOverBenzene, kHydrogenOverBenzeneFeed, 399.9725068, 94773.1, 8.97615},
+    {"HydrogenLiquidAt400_6K", "Urea40", kHydrogenOverBenzene, kHydrogenOverBenzeneFeed, 400.5548705, 94773.1,
+     8.98080},
+};
+using LiquidBehindAnEmptySlot = EnergyFlashReturn;
+
+TEST_P(LiquidBehindAnEmptySlot, PtFlashKeepsTheSplitAboveTheBackupsOnePhase)
+{
+    std::array<double, 3> pt{};
+    ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
+    EXPECT_GT(pt[0], 0.0);
+    EXPECT_GT(pt[1], 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackupOfAGap, LiquidBehindAnEmptySlot, testing::ValuesIn(kLiquidBehindAnEmptySlot),
+                         ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(BackupOfAGap, EnergyFlashReturn, testing::ValuesIn(kLiquidBehindAnEmptySlot),
+                         ReturnCaseName);
+
 }  // namespace

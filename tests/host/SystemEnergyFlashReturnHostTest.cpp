@@ -1582,4 +1582,33 @@ INSTANTIATE_TEST_SUITE_P(BackupOfAGap, LiquidBehindAnEmptySlot, testing::ValuesI
 INSTANTIATE_TEST_SUITE_P(BackupOfAGap, EnergyFlashReturn, testing::ValuesIn(kLiquidBehindAnEmptySlot),
                          ReturnCaseName);
 
+// Solid CO2 beside an alkane liquid at 1.2 kPa, where the flash answered a
+// CO2 vapour beside the liquid: the stability test's steps took the fluid
+// liquid's ln f of pure CO2 (1.90 at 149.9 K), not the solid's (-0.19), and
+// the solid lay 0.37 below the plane up to 152.6 K, where the PS flash at the
+// two phases' S met it with the solid present. G/RT -8.4971 against -8.6199
+// for the solid and the liquid at 149.9 K, -8.2075 against -8.2346 at 152 K;
+// the bounds lie between.
+const std::vector<const char*> kCarbonDioxideOverAlkanes = {"Carbon Dioxide", "n-Nonane", "n-Decane", "n-Pentane"};
+const std::vector<double> kCarbonDioxideOverAlkanesFeed = {0.340918, 0.0961189, 0.102625, 0.460338};
+const ReturnCase kSolidCarbonDioxide[] = {
+    {"SolidBesideAlkaneLiquidAt150K", "ZADEvoreVI2", kCarbonDioxideOverAlkanes, kCarbonDioxideOverAlkanesFeed,
+     149.9174483, 1.20672, -8.56},
+    {"SolidBesideAlkaneLiquidAt152K", "ZADEvoreVI2", kCarbonDioxideOverAlkanes, kCarbonDioxideOverAlkanesFeed,
+     152.0, 1.20672, -8.22},
+};
+using SolidCarbonDioxide = EnergyFlashReturn;
+
+TEST_P(SolidCarbonDioxide, PtFlashAnswersTheSolidBesideTheLiquid)
+{
+    std::array<double, 3> pt{};
+    ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
+    EXPECT_EQ(pt[0], 0.0);
+    EXPECT_GT(pt[1], 0.0);
+    EXPECT_GT(pt[2], 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneTypeSolve, SolidCarbonDioxide, testing::ValuesIn(kSolidCarbonDioxide), ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(OneTypeSolve, EnergyFlashReturn, testing::ValuesIn(kSolidCarbonDioxide), ReturnCaseName);
+
 }  // namespace

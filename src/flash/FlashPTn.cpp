@@ -626,6 +626,17 @@ int FlashPTn::FlashFromStart(FlashFluid& fluid, int initFromInput)
             // a liquid left in the second slot) stands once its liquids move
             // ahead and it passes the stability test as it now lies.
             if (gapOnly && code != kFlashOk) code = PutBackSplitLiquidsAhead(code);
+            // So does it where the backup answers one phase above it, which
+            // the split of equal ln f shows unstable: Urea40 H2-N2-NH3-TEG-
+            // benzene at 400.0 K and 94.8 MPa converged a 2.5 % hydrogen-rich
+            // liquid (0.72 H2) behind an empty liquid slot, and the backup
+            // answered the one phase, 1.8e-4 RT above the split. A split the
+            // backup answered is not traded so: Urea40 H2-N2-benzene-
+            // propanol-K2CO3 at 408.4 K and 3.0 MPa, the kept split lay lower
+            // than the backup's, which its test found local, while a dense
+            // benzene-propanol phase lies 0.20 below the kept one.
+            else if (gapOnly && code == kFlashOk && BackupAnswersOnePhaseAboveKeptSplit())
+                code = PutBackSplitLiquidsAhead(code);
         }
     }
     if (code == kFlashIterationLimit) {
@@ -1413,6 +1424,20 @@ int FlashPTn::RunBackup(BasicFlashObject& backup)
 }
 
 void FlashPTn::KeepSplit() { Keep(keptSplit_, *fluid_); }
+
+bool FlashPTn::BackupAnswersOnePhaseAboveKeptSplit()
+{
+    if (!keptSplit_) return false;
+    int present = 0;
+    for (int j = 0; j < m_; ++j) present += fraction_[static_cast<size_t>(j)] > 0.0 ? 1 : 0;
+    if (present != 1) return false;
+    const double backupGibbs = FluidGibbsPerRT(*fluid_, *pkgAccess_, feed_, n_);
+    const double splitGibbs = FluidGibbsPerRT(*keptSplit_, *pkgAccess_, feed_, n_);
+    if (debug_)
+        Logger::Write(tov::CFormat("    the backup's G/RT %.10g against the kept split's %.10g", backupGibbs, splitGibbs),
+                      logger_, kLogDebug);
+    return IsUsableValue(backupGibbs) && IsUsableValue(splitGibbs) && splitGibbs < backupGibbs - 1e-7;
+}
 
 // Sized by the fluid itself: the flash's own count is not yet set on entry.
 void FlashPTn::Keep(std::unique_ptr<FlashFluid>& kept, const FlashFluid& fluid) const { KeepFluidCopy(kept, fluid); }

@@ -68,6 +68,8 @@ protected:
     // slots, where it passes the stability test: 0; else the fluid the
     // backup left and its code.
     int PutBackSplitLiquidsAhead(int backupCode);
+    // Whether the backup answered one phase, its G/RT above the kept split's.
+    bool BackupAnswersOnePhaseAboveKeptSplit();
     // The fluid's liquids moved ahead of an empty liquid slot: kStands where
     // the split passes the stability test as it lies, or where the liquid
     // the test places in the empty slot converges beside the phases and

@@ -1321,6 +1321,12 @@ const KnownException kKnownExceptions[] = {
      "that trial's place below the plane for an instability and answers the one liquid, while the PS flash "
      "converges the split of equal ln f with a 0.8 % H2S liquid (0.887 H2S), 0.002 lower in sum z ln f",
      9001, "gas-alkanes", "139.696 K"},
+    {"Margules/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S",
+     "the activity liquid's S rises with T faster than its H does (pure liquid water at 175 K: T dS/dT 333 against "
+     "dH/dT 60 kJ/(kmol K), the same in every activity package), so as CO leaves the water-ammonia liquid on "
+     "heating at 2.6 MPa the equilibrium S falls from 105.69 at 166 K to 101.73 at 176 K while H rises by 35.7 "
+     "kJ/kmol per K, and the S of the 158.12 K result is met again at 184.89 K, where the PT flash answers it",
+     10313, "polar-gas", "158.121 K"},
     {"RefinerySRKLK", "PH at the PT result's H: another temperature of the same H",
      "the package's H is Lee-Kesler's, its ln phi and the split SRK's: in the two liquids of methanol, water and "
      "potassium carbonate at 83 MPa the split moves with T so that the equilibrium H peaks at -544 kJ/kmol at "

@@ -1573,4 +1573,61 @@ INSTANTIATE_TEST_SUITE_P(SteppedNearPureTrial, LightLiquidOffALoneLiquid,
 INSTANTIATE_TEST_SUITE_P(SteppedNearPureTrial, EnergyFlashReturn, testing::ValuesIn(kLightLiquidOffALoneLiquid),
                          ReturnCaseName);
 
+// A hydrogen-rich liquid (0.72 H2, 2.5 % of the feed) beside the dense
+// NH3-benzene phase at 94.8 MPa, converged behind an empty liquid slot: the
+// backup answered the one phase, 1.8e-4 RT above the split at 399.97 K and
+// 1.3e-4 at 400.55 K, and the PS flash at its S met it 0.58 K warmer on the
+// split. The bound lies between the two.
+const std::vector<const char*> kHydrogenOverBenzene = {"Hydrogen", "Nitrogen", "Ammonia", "Triethylene Glycol",
+                                                       "Benzene"};
+const std::vector<double> kHydrogenOverBenzeneFeed = {0.293901, 0.110312, 0.249618, 0.0436392, 0.30253};
+const ReturnCase kLiquidBehindAnEmptySlot[] = {
+    {"HydrogenLiquidAt400K", "Urea40", kHydrogenOverBenzene, kHydrogenOverBenzeneFeed, 399.9725068, 94773.1, 8.97615},
+    {"HydrogenLiquidAt400_6K", "Urea40", kHydrogenOverBenzene, kHydrogenOverBenzeneFeed, 400.5548705, 94773.1,
+     8.98080},
+};
+using LiquidBehindAnEmptySlot = EnergyFlashReturn;
+
+TEST_P(LiquidBehindAnEmptySlot, PtFlashKeepsTheSplitAboveTheBackupsOnePhase)
+{
+    std::array<double, 3> pt{};
+    ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
+    EXPECT_GT(pt[0], 0.0);
+    EXPECT_GT(pt[1], 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackupOfAGap, LiquidBehindAnEmptySlot, testing::ValuesIn(kLiquidBehindAnEmptySlot),
+                         ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(BackupOfAGap, EnergyFlashReturn, testing::ValuesIn(kLiquidBehindAnEmptySlot),
+                         ReturnCaseName);
+
+// Solid CO2 beside an alkane liquid at 1.2 kPa, where the flash answered a
+// CO2 vapour beside the liquid: the stability test's steps took the fluid
+// liquid's ln f of pure CO2 (1.90 at 149.9 K), not the solid's (-0.19), and
+// the solid lay 0.37 below the plane up to 152.6 K, where the PS flash at the
+// two phases' S met it with the solid present. G/RT -8.4971 against -8.6199
+// for the solid and the liquid at 149.9 K, -8.2075 against -8.2346 at 152 K;
+// the bounds lie between.
+const std::vector<const char*> kCarbonDioxideOverAlkanes = {"Carbon Dioxide", "n-Nonane", "n-Decane", "n-Pentane"};
+const std::vector<double> kCarbonDioxideOverAlkanesFeed = {0.340918, 0.0961189, 0.102625, 0.460338};
+const ReturnCase kSolidCarbonDioxide[] = {
+    {"SolidBesideAlkaneLiquidAt150K", "ZADEvoreVI2", kCarbonDioxideOverAlkanes, kCarbonDioxideOverAlkanesFeed,
+     149.9174483, 1.20672, -8.56},
+    {"SolidBesideAlkaneLiquidAt152K", "ZADEvoreVI2", kCarbonDioxideOverAlkanes, kCarbonDioxideOverAlkanesFeed,
+     152.0, 1.20672, -8.22},
+};
+using SolidCarbonDioxide = EnergyFlashReturn;
+
+TEST_P(SolidCarbonDioxide, PtFlashAnswersTheSolidBesideTheLiquid)
+{
+    std::array<double, 3> pt{};
+    ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
+    EXPECT_EQ(pt[0], 0.0);
+    EXPECT_GT(pt[1], 0.0);
+    EXPECT_GT(pt[2], 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneTypeSolve, SolidCarbonDioxide, testing::ValuesIn(kSolidCarbonDioxide), ReturnCaseName);
+INSTANTIATE_TEST_SUITE_P(OneTypeSolve, EnergyFlashReturn, testing::ValuesIn(kSolidCarbonDioxide), ReturnCaseName);
+
 }  // namespace

@@ -84,9 +84,13 @@ class TovStdPengRobinsonLnFugCoefSolidCO2 : public SolidCO2Variant<TovStdPengRob
 public:
     using SolidCO2Variant::SolidCO2Variant;
     double* CalculateVector() override;
-    // The solid's values replace the formula's: no pure entry, and no
-    // vapour and liquid from one solve.
+    // The solid's values replace the formula's: no pure entry, no vapour and
+    // liquid from one solve, and no one-type solve (the stability test's
+    // steps take it: a pure CO2 trial at 149.9 K and 1.2 kPa met the fluid
+    // liquid's ln f of 1.90, not the solid's -0.19, and the flash answered a
+    // vapour and an alkane liquid with the solid 0.37 below their plane).
     bool PureLnPhi(int, int, double&) override { return false; }
+    bool LnPhiOfType(int, double*) override { return false; }
     bool LnPhiOfBothTypes(double*, double*) override { return false; }
     bool LnPhiOfBothTypesOf(int, int, const double*, double*, double*) override { return false; }
 };

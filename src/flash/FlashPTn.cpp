@@ -1095,6 +1095,29 @@ int FlashPTn::FlashNPhaseReferenceHeld()
     // same three phases in their slots, converges there.
     if (!solved && !firstFraction.empty()) {
         solved = SolveSplitByNewton(firstFraction, firstX);
+        // Where the liquid is an activity model with Henry compounds, G is
+        // no function whose gradient the ln f differences are, and its
+        // descent takes the path rounding gives it: vanLaar CO2-H2-glycol-
+        // toluene at 121.5 K and 60.7 MPa, as listed, went from a largest
+        // difference of 1.5 to 15 and stopped (reversed it turned at 4.2 and
+        // converged). From the first run's end, a point of its two-step
+        // cycle (the CO2 of the toluene liquid at 0.048 and 0.50 in turn,
+        // 0.26 at equilibrium), Newton converges in 9 steps.
+        if (!solved) {
+            std::vector<double> endX(firstX.size(), 0.0);
+            bool everyPhase = true;
+            for (int j = 0; j < m_ && everyPhase; ++j) {
+                const FlashPhase* phase = keptIterate_->Phase(j + FlashFluid::kVapour);
+                everyPhase = endFraction_[static_cast<size_t>(j)] > 0.0 && phase != nullptr &&
+                             phase->CompoundCount() == n_;
+                if (everyPhase)
+                    std::copy(phase->CompositionData(), phase->CompositionData() + n_,
+                              endX.begin() + static_cast<std::ptrdiff_t>(j * n_));
+            }
+            if (everyPhase)
+                solved = SolveSplitByNewton(
+                    std::vector<double>(endFraction_.begin(), endFraction_.begin() + m_), endX);
+        }
         if (solved) code = kFlashOk;
     }
     // Where the reference itself has no root, the halvings of the other

@@ -758,7 +758,28 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen Sulfide", "Carbon Dioxide", "n-Heptane", "n-Butane"},
                   {0.48909995891424773, 0.18811505982190799, 0.15350452569055531, 0.16928045557328905},
                   145.88252821606352,
-                  571.92994332499677}),
+                  571.92994332499677},
+        // The gas, a toluene and a glycol liquid: substitution cycles in
+        // either order, and Newton's method from the first split, on a G the
+        // Henry compounds' ln f are not the gradient of, converged reversed
+        // only; as listed the flash answered its last iterate (-17, the CO2
+        // ln f 3.09 apart).
+        OrderCase{"ThreePhasesSubstitutionCyclesAround",
+                  "vanLaar/Ideal/Chemical",
+                  {"Carbon Dioxide", "Hydrogen", "Ethylene Glycol", "Toluene"},
+                  {0.33068236084824704, 0.15632283619860077, 0.34486968027181514, 0.16812512268133709},
+                  121.46200541890782,
+                  60665.984150634715},
+        // A vapour and a nonane liquid: as listed the backup converged the
+        // liquid in the second liquid slot, which carried the empty vapour
+        // phase's label, and moved ahead it read its ln f on the vapour
+        // model (-17).
+        OrderCase{"LiquidInASlotLabelledVapour",
+                  "ChaoSeader",
+                  {"Nitrogen", "Carbon Dioxide", "n-Nonane", "Ethane"},
+                  {0.32771926861154965, 0.12547964450105603, 0.25945643198256146, 0.28734465490483285},
+                  131.83992046586275,
+                  3460.8122576595802}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

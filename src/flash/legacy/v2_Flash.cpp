@@ -370,6 +370,13 @@ void v2_Flash::PostProcessPhases()
             if (fluid_->Phase(b)->Fraction() > 0.0) {
                 if (debug_) Logger::Write(tov::CFormat("***exchange eqm phases %d <-> %d", a, b), logger_, kLogDebug);
                 fluid_->Phase(a)->Swap(*fluid_->Phase(b));
+                // Converged as a liquid, as every liquid slot's phase is
+                // here, it is one in the slot it moves to, whatever label
+                // the slot it left had (a vapour trial's placement moved the
+                // empty vapour phase there: ChaoSeader N2-CO2-nonane-ethane
+                // at 131.8 K and 3.46 MPa read the moved liquid's ln f on
+                // the vapour model, nonane 1.16 apart, -17).
+                fluid_->Phase(a)->SetPhaseType(FlashPhase::kTypeLiquid);
                 break;
             }
         }

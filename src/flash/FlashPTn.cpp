@@ -387,6 +387,7 @@ int FlashPTn::FlashFromStart(FlashFluid& fluid, int initFromInput)
         Keep(keptStart_, fluid);
         startFraction_ = fraction_;
         code = FlashNPhase();
+        KeepPassFirstSplit();
         if (code == kFlashIterationLimit) code = FlashNPhaseReferenceHeld();
         // A run stopped beside an empty phase walking off its start stands
         // where the split is stable; else that phase may be on its way to a
@@ -486,6 +487,20 @@ int FlashPTn::FlashFromStart(FlashFluid& fluid, int initFromInput)
                     // empty slot or took a liquid's place: another compound's
                     // trial may (SolveWithOtherPureTrials).
                     if (code == kFlashUnstableAtPhaseLimit && SolveWithOtherPureTrials()) {
+                        code = kFlashOk;
+                        break;
+                    }
+                    // The first run may have converged, from a first split
+                    // of every phase, to fewer phases than the split holds:
+                    // BWRS CO-H2S-water-methanol at 137.3 K and 1500 kPa,
+                    // reversed, reached a vapour and a liquid (0.255, 0.745)
+                    // after 40 rootless halvings, where as listed the runs
+                    // reached the limit and Newton's method from the first
+                    // split converged three phases (0.189, 0.680, 0.131);
+                    // the H2S liquid the test found beside the two phases
+                    // formed no set, and the flash answered -1. That Newton
+                    // solve has its turn here, where the flash would fail.
+                    if (code != kFlashOk && SolvePassFirstSplitByNewton()) {
                         code = kFlashOk;
                         break;
                     }
@@ -1242,6 +1257,27 @@ bool FlashPTn::SolveSplitByNewton(const std::vector<double>& fractions, const st
     if (reference < 0 || reference >= m) reference = m - 1;
     ReferenceKValues(reference);
     return PresentPhasesLnFGap() < Settings().secondTolerance && !TwoPresentPhasesAlike();
+}
+
+void FlashPTn::KeepPassFirstSplit()
+{
+    passFirstSplitFraction_ = firstSplitFraction_;
+    if (firstSplitFraction_.empty()) return;
+    passFirstSplitX_ = firstSplitX_;
+    passStartFraction_ = startFraction_;
+    Keep(keptPassStart_, *keptStart_);
+}
+
+bool FlashPTn::SolvePassFirstSplitByNewton()
+{
+    if (passFirstSplitFraction_.empty() || !keptPassStart_) return false;
+    Keep(keptBackup_, *fluid_);
+    Keep(keptStart_, *keptPassStart_);
+    startFraction_ = passStartFraction_;
+    m_ = static_cast<int>(passFirstSplitFraction_.size());
+    if (debug_) Logger::Write("The flash fails: Newton's method from the pass's first split", logger_, kLogDebug);
+    const bool solved = SolveSplitByNewton(passFirstSplitFraction_, passFirstSplitX_);
+    return StandsOrBackupReturns(solved, "The first split's Newton solve is stable");
 }
 
 bool FlashPTn::TwoPresentPhasesAlike() const

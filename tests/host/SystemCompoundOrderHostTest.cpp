@@ -758,7 +758,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Hydrogen Sulfide", "Carbon Dioxide", "n-Heptane", "n-Butane"},
                   {0.48909995891424773, 0.18811505982190799, 0.15350452569055531, 0.16928045557328905},
                   145.88252821606352,
-                  571.92994332499677}),
+                  571.92994332499677},
+        // No liquid root for the polar-rich liquids over most compositions.
+        // Reversed, the first run converged a vapour and a liquid after its
+        // rootless halvings, the H2S liquid the test found beside them
+        // formed no set, and the flash answered -1; as listed the runs
+        // reached their limit and Newton's method from the first split gave
+        // three phases (0.189, 0.680, 0.131).
+        OrderCase{"ThreePhasesOnlyNewtonFromTheFirstSplitReaches",
+                  "BWRS",
+                  {"Carbon Monoxide", "Hydrogen Sulfide", "Water", "Methanol"},
+                  {0.44741227162317998, 0.42428255242526036, 0.086017377427393585, 0.042287798524166087},
+                  137.28935844971306,
+                  1500.2507108593004}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -252,6 +252,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     } entered{inFlash_};
     inFlash_ = true;
     tester->ClearFoundDeeperPureTrial();
+    tester->ClearFoundOtherPureTrial();
     tester->ClearSplitPureTrialTaken();
     Keep(keptEntry_, fluid);
     const int code = FlashFromStart(fluid, initFromInput);
@@ -260,7 +261,14 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
         if (PassesResultCheck(code, fluid)) return code;
         return RerunFromDeeperPureTrial(fluid, initFromInput, code, *tester);
     }
-    if (code == kFlashOk || !tester->SplitPureTrialTaken()) return code;
+    // The first trial stood where another, not deeper, lay elsewhere: that
+    // one has its turn only in a rerun of a flash that failed from the first.
+    const bool splitPureTrialTaken = tester->SplitPureTrialTaken();
+    if (tester->FoundOtherPureTrial() && !PassesResultCheck(code, fluid)) {
+        const int again = RerunFromDeeperPureTrial(fluid, initFromInput, code, *tester, true);
+        if (again == kFlashOk) return again;
+    }
+    if (code == kFlashOk || !splitPureTrialTaken) return code;
     // The third phase grows from the first unstable pure trial against the
     // helper's converged split, so that split's trial followed the compound
     // order too: of MDEA's N2-H2S-propane-ethane-octadecane liquid at
@@ -286,25 +294,29 @@ bool FlashPTn::PassesResultCheck(int code, const FlashFluid& fluid)
     return ResultProblem(fluid, FlashResultSpec{}, &testers).empty();
 }
 
-int FlashPTn::RerunFromDeeperPureTrial(FlashFluid& fluid, int initFromInput, int code, PhaseStability& tester)
+int FlashPTn::RerunFromDeeperPureTrial(FlashFluid& fluid, int initFromInput, int code, PhaseStability& tester,
+                                       bool other)
 {
     // The split the helper's first trial starts may not settle where a
     // deeper one's does; as the first stands elsewhere (the deeper one took
     // LKP's H2S-undecane-hexadecane at 134.2 K and 4.26 MPa from 0 to -17),
     // the deeper one has its turn only here.
-    if (debug_) Logger::Write("The flash failed: once more from the helper's deeper pure trial", logger_, kLogDebug);
+    if (debug_)
+        Logger::Write(other ? "The flash failed: once more from the helper's other pure trial"
+                            : "The flash failed: once more from the helper's deeper pure trial",
+                      logger_, kLogDebug);
     Keep(keptFailed_, fluid);
     const std::string message = GetErrorMessage();
     fluid.CopyFrom(*keptEntry_);
-    tester.SetDeeperPureTrialStands(true);
-    int again = kFlashFailed;
-    try {
-        again = FlashFromStart(fluid, initFromInput);
-    } catch (...) {
-        tester.SetDeeperPureTrialStands(false);
-        throw;
-    }
-    tester.SetDeeperPureTrialStands(false);
+    struct Stands {
+        PhaseStability& tester;
+        bool other;
+        void Set(bool on) { other ? tester.SetOtherPureTrialStands(on) : tester.SetDeeperPureTrialStands(on); }
+        ~Stands() { Set(false); }
+    } stands{tester, other};
+    stands.Set(true);
+    const int again = FlashFromStart(fluid, initFromInput);
+    stands.Set(false);
     if (PassesResultCheck(again, fluid)) return again;
     if (debug_) Logger::Write("The rerun failed too: the first result stands", logger_, kLogDebug);
     fluid.CopyFrom(*keptFailed_);

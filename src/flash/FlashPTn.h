@@ -42,9 +42,11 @@ protected:
     int FlashFromStart(FlashFluid& fluid, int initFromInput);
     // The flash's result passes what the host checks a success for.
     bool PassesResultCheck(int code, const FlashFluid& fluid);
-    // Once more from the entry fluid with the helper's deeper pure trial in
-    // place of its first; the failed result stays where that fails too.
-    int RerunFromDeeperPureTrial(FlashFluid& fluid, int initFromInput, int code, PhaseStability& tester);
+    // Once more from the entry fluid with the helper's deeper pure trial (or
+    // with other, its other one) in place of its first; the failed result
+    // stays where that fails too.
+    int RerunFromDeeperPureTrial(FlashFluid& fluid, int initFromInput, int code, PhaseStability& tester,
+                                 bool other = false);
     int InitializePhases(int& initFlag);
     void ValidateUserPhases(int& initFlag);
     int FlashNPhase();

@@ -770,7 +770,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Carbon Monoxide", "Hydrogen Sulfide", "Water", "Methanol"},
                   {0.44741227162317998, 0.42428255242526036, 0.086017377427393585, 0.042287798524166087},
                   137.28935844971306,
-                  1500.2507108593004}),
+                  1500.2507108593004},
+        // The two-phase helper gave up with the feed as one liquid. Reversed,
+        // the butanol guess came first (near pure sulfur, 21.2 RT below the
+        // plane), every run from it failed (-1), and the H2S-CO2 trial (1.72
+        // RT below) that the listed order starts from was never tried.
+        OrderCase{"SulfurTrialAheadOfTheHydrogenSulfideTrial",
+                  "LKP",
+                  {"Hydrogen Sulfide", "Carbon Dioxide", "1-Butanol", "Sulfur"},
+                  {0.29044156454862508, 0.29333576230813874, 0.32249360605453847, 0.093729067088697743},
+                  146.37672721442593,
+                  415.21763612385877}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

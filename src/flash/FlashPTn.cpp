@@ -252,6 +252,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     } entered{inFlash_};
     inFlash_ = true;
     tester->ClearFoundDeeperPureTrial();
+    tester->ClearFoundOtherPureTrial();
     tester->ClearSplitPureTrialTaken();
     Keep(keptEntry_, fluid);
     const int code = FlashFromStart(fluid, initFromInput);
@@ -260,7 +261,14 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
         if (PassesResultCheck(code, fluid)) return code;
         return RerunFromDeeperPureTrial(fluid, initFromInput, code, *tester);
     }
-    if (code == kFlashOk || !tester->SplitPureTrialTaken()) return code;
+    // The first trial stood where another, not deeper, lay elsewhere: that
+    // one has its turn only in a rerun of a flash that failed from the first.
+    const bool splitPureTrialTaken = tester->SplitPureTrialTaken();
+    if (tester->FoundOtherPureTrial() && !PassesResultCheck(code, fluid)) {
+        const int again = RerunFromDeeperPureTrial(fluid, initFromInput, code, *tester, true);
+        if (again == kFlashOk) return again;
+    }
+    if (code == kFlashOk || !splitPureTrialTaken) return code;
     // The third phase grows from the first unstable pure trial against the
     // helper's converged split, so that split's trial followed the compound
     // order too: of MDEA's N2-H2S-propane-ethane-octadecane liquid at
@@ -286,25 +294,29 @@ bool FlashPTn::PassesResultCheck(int code, const FlashFluid& fluid)
     return ResultProblem(fluid, FlashResultSpec{}, &testers).empty();
 }
 
-int FlashPTn::RerunFromDeeperPureTrial(FlashFluid& fluid, int initFromInput, int code, PhaseStability& tester)
+int FlashPTn::RerunFromDeeperPureTrial(FlashFluid& fluid, int initFromInput, int code, PhaseStability& tester,
+                                       bool other)
 {
     // The split the helper's first trial starts may not settle where a
     // deeper one's does; as the first stands elsewhere (the deeper one took
     // LKP's H2S-undecane-hexadecane at 134.2 K and 4.26 MPa from 0 to -17),
     // the deeper one has its turn only here.
-    if (debug_) Logger::Write("The flash failed: once more from the helper's deeper pure trial", logger_, kLogDebug);
+    if (debug_)
+        Logger::Write(other ? "The flash failed: once more from the helper's other pure trial"
+                            : "The flash failed: once more from the helper's deeper pure trial",
+                      logger_, kLogDebug);
     Keep(keptFailed_, fluid);
     const std::string message = GetErrorMessage();
     fluid.CopyFrom(*keptEntry_);
-    tester.SetDeeperPureTrialStands(true);
-    int again = kFlashFailed;
-    try {
-        again = FlashFromStart(fluid, initFromInput);
-    } catch (...) {
-        tester.SetDeeperPureTrialStands(false);
-        throw;
-    }
-    tester.SetDeeperPureTrialStands(false);
+    struct Stands {
+        PhaseStability& tester;
+        bool other;
+        void Set(bool on) { other ? tester.SetOtherPureTrialStands(on) : tester.SetDeeperPureTrialStands(on); }
+        ~Stands() { Set(false); }
+    } stands{tester, other};
+    stands.Set(true);
+    const int again = FlashFromStart(fluid, initFromInput);
+    stands.Set(false);
     if (PassesResultCheck(again, fluid)) return again;
     if (debug_) Logger::Write("The rerun failed too: the first result stands", logger_, kLogDebug);
     fluid.CopyFrom(*keptFailed_);
@@ -387,6 +399,7 @@ int FlashPTn::FlashFromStart(FlashFluid& fluid, int initFromInput)
         Keep(keptStart_, fluid);
         startFraction_ = fraction_;
         code = FlashNPhase();
+        KeepPassFirstSplit();
         if (code == kFlashIterationLimit) code = FlashNPhaseReferenceHeld();
         // A run stopped beside an empty phase walking off its start stands
         // where the split is stable; else that phase may be on its way to a
@@ -486,6 +499,20 @@ int FlashPTn::FlashFromStart(FlashFluid& fluid, int initFromInput)
                     // empty slot or took a liquid's place: another compound's
                     // trial may (SolveWithOtherPureTrials).
                     if (code == kFlashUnstableAtPhaseLimit && SolveWithOtherPureTrials()) {
+                        code = kFlashOk;
+                        break;
+                    }
+                    // The first run may have converged, from a first split
+                    // of every phase, to fewer phases than the split holds:
+                    // BWRS CO-H2S-water-methanol at 137.3 K and 1500 kPa,
+                    // reversed, reached a vapour and a liquid (0.255, 0.745)
+                    // after 40 rootless halvings, where as listed the runs
+                    // reached the limit and Newton's method from the first
+                    // split converged three phases (0.189, 0.680, 0.131);
+                    // the H2S liquid the test found beside the two phases
+                    // formed no set, and the flash answered -1. That Newton
+                    // solve has its turn here, where the flash would fail.
+                    if (code != kFlashOk && SolvePassFirstSplitByNewton()) {
                         code = kFlashOk;
                         break;
                     }
@@ -1276,6 +1303,27 @@ bool FlashPTn::SolveSplitByNewton(const std::vector<double>& fractions, const st
     if (reference < 0 || reference >= m) reference = m - 1;
     ReferenceKValues(reference);
     return PresentPhasesLnFGap() < Settings().secondTolerance && !TwoPresentPhasesAlike();
+}
+
+void FlashPTn::KeepPassFirstSplit()
+{
+    passFirstSplitFraction_ = firstSplitFraction_;
+    if (firstSplitFraction_.empty()) return;
+    passFirstSplitX_ = firstSplitX_;
+    passStartFraction_ = startFraction_;
+    Keep(keptPassStart_, *keptStart_);
+}
+
+bool FlashPTn::SolvePassFirstSplitByNewton()
+{
+    if (passFirstSplitFraction_.empty() || !keptPassStart_) return false;
+    Keep(keptBackup_, *fluid_);
+    Keep(keptStart_, *keptPassStart_);
+    startFraction_ = passStartFraction_;
+    m_ = static_cast<int>(passFirstSplitFraction_.size());
+    if (debug_) Logger::Write("The flash fails: Newton's method from the pass's first split", logger_, kLogDebug);
+    const bool solved = SolveSplitByNewton(passFirstSplitFraction_, passFirstSplitX_);
+    return StandsOrBackupReturns(solved, "The first split's Newton solve is stable");
 }
 
 bool FlashPTn::TwoPresentPhasesAlike() const

@@ -42,9 +42,11 @@ protected:
     int FlashFromStart(FlashFluid& fluid, int initFromInput);
     // The flash's result passes what the host checks a success for.
     bool PassesResultCheck(int code, const FlashFluid& fluid);
-    // Once more from the entry fluid with the helper's deeper pure trial in
-    // place of its first; the failed result stays where that fails too.
-    int RerunFromDeeperPureTrial(FlashFluid& fluid, int initFromInput, int code, PhaseStability& tester);
+    // Once more from the entry fluid with the helper's deeper pure trial (or
+    // with other, its other one) in place of its first; the failed result
+    // stays where that fails too.
+    int RerunFromDeeperPureTrial(FlashFluid& fluid, int initFromInput, int code, PhaseStability& tester,
+                                 bool other = false);
     int InitializePhases(int& initFlag);
     void ValidateUserPhases(int& initFlag);
     int FlashNPhase();
@@ -169,6 +171,12 @@ protected:
     // compositions np_ x n_) with every phase present; true where it stands
     // as a rerun would.
     bool SolveSplitByNewton(const std::vector<double>& fractions, const std::vector<double>& compositions);
+    // The first split of the pass's first run (with its start), and Newton's
+    // method from it where the pass would otherwise answer a failure: true
+    // where it converges and passes the stability test, else the fluid
+    // holds what it held.
+    void KeepPassFirstSplit();
+    bool SolvePassFirstSplitByNewton();
     // One rerun of the n-phase iteration from the kept start; true where it
     // converged to a split that FlashNPhaseReferenceHeld takes.
     // A rerun converged but for two slots of one phase is kept (keptAlike_,
@@ -263,6 +271,9 @@ protected:
     // The split of the last n-phase iteration's first step, where every
     // phase had a positive fraction (firstSplitFraction_ empty otherwise).
     std::vector<double> firstSplitFraction_, firstSplitX_;
+    // The same of the pass's first run, and that run's start.
+    std::vector<double> passFirstSplitFraction_, passFirstSplitX_, passStartFraction_;
+    std::unique_ptr<FlashFluid> keptPassStart_;
     std::unique_ptr<FlashFluid> keptSplit_;
     std::unique_ptr<FlashFluid> keptBackup_;
     std::unique_ptr<FlashFluid> keptUnlumped_;

@@ -119,6 +119,9 @@ constexpr int kRootlessRetreats = 4;
 // An unstable pure-compound trial less than this below the plane is shallow:
 // with every slot taken the other pure guesses are run for a deeper one.
 constexpr double kShallowTrial = 1e-3;
+// A pure trial this far from the first one in some mole fraction heads
+// elsewhere.
+constexpr double kOtherPureTrialApart = 1e-2;
 
 Logger* GlobalFlashLogger()
 {
@@ -229,6 +232,7 @@ void PhaseStability::Allocate(int n)
         shiftedX_.assign(count, 0.0);
         heldTrial_.assign(count, 0.0);
         deeperTrial_.assign(count, 0.0);
+        otherTrial_.assign(count, 0.0);
         coveredLnPhi_.assign(count, 0.0);
         plane_.assign(count, 0.0);
         holdersPlane_.assign(count, 0.0);
@@ -268,6 +272,7 @@ void PhaseStability::Allocate(int n)
         shiftedX_ = {};
         heldTrial_ = {};
         deeperTrial_ = {};
+        otherTrial_ = {};
         coveredLnPhi_ = {};
         plane_ = {};
         trials_.Allocate(0);
@@ -1974,8 +1979,13 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
                     heldType_ = deeperType_;
                     heldGuess_ = deeperGuess_;
                 }
+            } else if (otherPureStands_ && otherGuess_ >= 0) {
+                std::copy(otherTrial_.begin(), otherTrial_.begin() + n_, heldTrial_.begin());
+                heldType_ = otherType_;
+                heldGuess_ = otherGuess_;
             } else {
                 deeperPureFound_ = deeperPureFound_ || deeperGuess_ != heldGuess_;
+                otherPureFound_ = otherPureFound_ || otherGuess_ >= 0;
             }
         }
         if (liquidsFirst && heldGuess_ >= 0 && !accepted && !reacting) {
@@ -2075,15 +2085,34 @@ void PhaseStability::HoldPureTrial(int m)
     // the plane, and the later one's rounding took a TV search onto a
     // blended split, -17 for -10).
     const double distance = TrialDistance();
+    const double* x = trial_->CompositionData();
     if (heldGuess_ < 0) {
-        std::copy(trial_->CompositionData(), trial_->CompositionData() + n_, heldTrial_.begin());
+        std::copy(x, x + n_, heldTrial_.begin());
         heldType_ = trial_->PhaseType();
         heldDistance_ = distance;
         heldGuess_ = m;
+        otherGuess_ = -1;
         KeepDeeperTrial(m, distance);
         return;
     }
-    if (DeeperThanKept(distance)) KeepDeeperTrial(m, distance);
+    if (DeeperThanKept(distance)) {
+        KeepDeeperTrial(m, distance);
+        return;
+    }
+    // One not deeper but elsewhere may still start the split the first
+    // does not: LKP H2S-CO2-butanol-sulfur at 146.4 K and 415 kPa, the
+    // butanol guess (near pure sulfur, 21.2 RT below the plane) ahead of the
+    // H2S guess (an H2S-CO2 liquid, 1.72 RT below), failed from the first.
+    // The deepest of those is kept for a flash that fails from the first.
+    bool apart = false;
+    for (int i = 0; i < n_ && !apart; ++i)
+        apart = std::fabs(x[i] - heldTrial_[static_cast<size_t>(i)]) > kOtherPureTrialApart;
+    if (!apart || (otherGuess_ >= 0 && !(distance < otherDistance_))) return;
+    std::copy(x, x + n_, otherTrial_.begin());
+    otherType_ = trial_->PhaseType();
+    otherDistance_ = distance;
+    otherGuess_ = m;
+    if (Debug()) LogDebug(tov::CFormat("The other trial of guess %d (distance/RT %g) is kept", m, distance));
 }
 
 bool PhaseStability::HoldShallowTrial(int m)

@@ -149,6 +149,11 @@ public:
     // in its place where DeeperPureTrialStands is on.
     void SetRunsEveryPureGuess(bool on) { everyPureGuess_ = on; }
     void SetDeeperPureTrialStands(bool on) { deeperPureStands_ = on; }
+    // Likewise the deepest one apart from the first that is not clearly
+    // deeper than it (FoundOtherPureTrial, OtherPureTrialStands).
+    void SetOtherPureTrialStands(bool on) { otherPureStands_ = on; }
+    bool FoundOtherPureTrial() const { return otherPureFound_; }
+    void ClearFoundOtherPureTrial() { otherPureFound_ = false; }
     // Whether the two-phase iteration's test of a converged split runs every
     // pure guess too, with the deeper one standing: for a rerun of a flash
     // that failed from the split's first unstable pure trial.
@@ -356,6 +361,8 @@ protected:
     bool everyPureGuess_ = false;
     bool deeperPureStands_ = false;
     bool deeperPureFound_ = false;
+    bool otherPureStands_ = false;
+    bool otherPureFound_ = false;
     bool deeperBesideSplit_ = false;
     bool twoPhaseSplitTest_ = false;
     bool splitPureTrialTaken_ = false;
@@ -403,6 +410,12 @@ protected:
     int deeperType_ = 0;
     double deeperDistance_ = 0.0;
     int deeperGuess_ = -1;
+    // The deepest pure trial apart from the held first one and not clearly
+    // deeper than it (HoldPureTrial).
+    std::vector<double> otherTrial_;
+    int otherType_ = 0;
+    double otherDistance_ = 0.0;
+    int otherGuess_ = -1;
     std::vector<double> coveredLnPhi_;
     int coveredSelector_ = 0;
     // The process options the covered ln phi was evaluated with.

@@ -790,7 +790,29 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.2794966990252129, 0.1262920912883973, 0.10279787036527749, 0.28521738059853785,
                    0.2061959587225744},
                   126.77638775648916,
-                  1081.9800031725977}),
+                  1081.9800031725977},
+        // No liquid root for the polar-rich liquids over most compositions.
+        // Reversed, the first run converged a vapour and a liquid after its
+        // rootless halvings, the H2S liquid the test found beside them
+        // formed no set, and the flash answered -1; as listed the runs
+        // reached their limit and Newton's method from the first split gave
+        // three phases (0.189, 0.680, 0.131).
+        OrderCase{"ThreePhasesOnlyNewtonFromTheFirstSplitReaches",
+                  "BWRS",
+                  {"Carbon Monoxide", "Hydrogen Sulfide", "Water", "Methanol"},
+                  {0.44741227162317998, 0.42428255242526036, 0.086017377427393585, 0.042287798524166087},
+                  137.28935844971306,
+                  1500.2507108593004},
+        // The two-phase helper gave up with the feed as one liquid. Reversed,
+        // the butanol guess came first (near pure sulfur, 21.2 RT below the
+        // plane), every run from it failed (-1), and the H2S-CO2 trial (1.72
+        // RT below) that the listed order starts from was never tried.
+        OrderCase{"SulfurTrialAheadOfTheHydrogenSulfideTrial",
+                  "LKP",
+                  {"Hydrogen Sulfide", "Carbon Dioxide", "1-Butanol", "Sulfur"},
+                  {0.29044156454862508, 0.29333576230813874, 0.32249360605453847, 0.093729067088697743},
+                  146.37672721442593,
+                  415.21763612385877}),
     CaseName);
 
 // An ideal-gas vapour's standard state is the pure compound's vapour at its

@@ -1247,6 +1247,24 @@ INSTANTIATE_TEST_SUITE_P(PhaseMissedByThePtStart, LowerSplitElsewhere, testing::
 INSTANTIATE_TEST_SUITE_P(PhaseMissedByThePtStart, UnreactedSplitMissed, testing::ValuesIn(kSplitBelowThePtAnswer),
                          ReturnCaseName);
 
+// Two liquids whose H the PT flash meets again 14 K above the case: the
+// glycol's alpha gives its liquid a negative Cp from 273 to 287 K, so H falls
+// from 276 to 284 K and climbs back. The PH flash met H at 291.62 K on a main
+// liquid of polar fraction 0.493, on the water pairs' non-aqueous parameters,
+// 0.012 RT above the PT flash's split there, whose main liquid of 0.503 takes
+// the aqueous ones: every trial of the split's stability test ended on its
+// own liquids.
+const ReturnCase kSplitAcrossTheAqueousSwitch[] = {
+    {"GlycolAmineLiquidBesideWaterAtEightyNineMegapascals",
+     "APRNGL",
+     {"Carbon Dioxide", "Water", "Triethylene Glycol", "1-Butanol", "Diethanolamine"},
+     {0.142215, 0.286808, 0.320193, 0.210643, 0.0401403},
+     277.1062023,
+     89213.9},
+};
+INSTANTIATE_TEST_SUITE_P(AqueousPairSwitch, LowerSplitElsewhere, testing::ValuesIn(kSplitAcrossTheAqueousSwitch),
+                         ReturnCaseName);
+
 // A vapour over two liquids meets S twice along this isobar: at the PT
 // flash's 157.1 K, and at 156.076 K on liquids of other fractions (0.453
 // and 0.392 against 0.286 and 0.559) that the PT flash there finds too,

@@ -267,11 +267,23 @@ bool v2_FlashPHn::PTUndercuts(FlashFluid& fluid)
     // ethanol-water-SO2 at 9.67 MPa, 5 K below its critical point: the feed
     // at 513.41 K met H as one phase, a CO2-richer vapour of 0.2 beside the
     // liquid 1.9e-4 RT lower, 0.21 K above the PT temperature of that H.
+    // So is a split of liquids alone, one model for both phases: the test
+    // of a split skips the Wilson starts, and its trials from the feed and
+    // the pure compounds end on the split's own liquids where another split
+    // of that model lies lower, across a seam of it. APRNGL CO2-water-TEG-
+    // butanol-DEA at 89.2 MPa: the water pairs' aqueous parameters switch on
+    // at a polar fraction of 0.5, and the PH flash met H at 291.62 K on a
+    // main liquid of 0.493, 0.012 RT above the PT flash's split there, whose
+    // main liquid of 0.503 (water 0.096 against 0.079) lies across the
+    // switch. A vapour-liquid split pays no PT flash.
     if (!package->IsReactingSystem()) {
         const PhaseStability* tester = TesterIfMade();
-        if (PresentPhaseCount() != 1 || tester == nullptr ||
-            !(tester->CoveredAfterLostDescent(*at) || DenseOnlyRoot(*at)))
-            return false;
+        const int present = PresentPhaseCount();
+        const bool doubtedPhase = present == 1 && tester != nullptr &&
+                                  (tester->CoveredAfterLostDescent(*at) || DenseOnlyRoot(*at));
+        const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+        const bool liquidsOnly = present > 1 && vapour != nullptr && !(vapour->Fraction() > 0.0);
+        if (!doubtedPhase && !liquidsOnly) return false;
     }
     const double before = FluidGibbsPerRT(fluid, *access, z_, n_);
     if (before == kNotSetValue) return false;

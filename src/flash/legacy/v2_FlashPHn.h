@@ -42,7 +42,8 @@ private:
     // energy, asked of every result in a package whose stability test
     // iterates no trial (a reacting one) and, in any other, of a one-phase
     // result whose stability test lost a descending trial
-    // (PhaseStability::CoveredAfterLostDescent); the result is left as it was.
+    // (PhaseStability::CoveredAfterLostDescent) and of a split of liquids
+    // without a vapour; the result is left as it was.
     bool PTUndercuts(FlashFluid& fluid);
     // The PT flash at (P, T) on the fluid, read(fluid) where it answers 0,
     // and the result put back as it was (kept in keptResult_).

@@ -1681,10 +1681,23 @@ bool FlashPTn::SolveWithOtherPureTrials()
 
 bool FlashPTn::SolveReplacedSetHoldingTraces(int movedSlot)
 {
-    if (movedSlot == kNoSlot || !keptReplaced_ || !Bookkeeper().HoldTracesAgainstReference(*keptReplaced_, movedSlot))
-        return false;
+    if (movedSlot == kNoSlot || !keptReplaced_) return false;
+    if (Bookkeeper().HoldTracesAgainstReference(*keptReplaced_, movedSlot)) {
+        if (debug_)
+            Logger::Write("The replaced set once more, the phase moved out of the vapour slot holding its traces",
+                          logger_, kLogDebug);
+        if (SolveReplacedSet()) return true;
+    }
+    // Traces below those a placed trial keeps hold too where the phase was
+    // converged: KabadiDannerTwu CO-EG-propanol-benzene at 126.9 K and 90.1
+    // MPa, as listed, moved the benzene-propanol liquid (1.9e-26 benzene in
+    // the EG reference, 7e-19 EG in it) with K 1 for both; the first K step,
+    // its error 59 in ln K of benzene, was capped to 3, the CO gas went
+    // benzene-rich and then empty, and the flash answered -2 (G/RT -61.7807)
+    // where the reversed order, its K kept, finds the gas, -61.7972.
+    if (!Bookkeeper().HoldEveryRatioAgainstReference(*keptReplaced_, movedSlot)) return false;
     if (debug_)
-        Logger::Write("The replaced set once more, the phase moved out of the vapour slot holding its traces",
+        Logger::Write("The replaced set once more, the phase moved out of the vapour slot holding every ratio",
                       logger_, kLogDebug);
     return SolveReplacedSet();
 }

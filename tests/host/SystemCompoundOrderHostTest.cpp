@@ -659,6 +659,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.17283694209913258, 0.3284195424030199, 0.28299660476905042, 0.21574691072879704},
                   133.6117452512714,
                   648.64841277725588},
+        // As listed, a benzene-propanol liquid moved for a CO gas beside an
+        // EG liquid of 1.9e-26 benzene, itself 7e-19 EG: K 1 for both, too
+        // little of either for a placed trial to keep its ratio, and the CO
+        // gas the iteration started with went benzene-rich and empty (-2 at
+        // G/RT -61.781, -61.797 with the gas).
+        OrderCase{"BenzeneLiquidMovedBesideGlycolOfFarSmallerTraces",
+                  "KabadiDannerTwu",
+                  {"Carbon Monoxide", "Ethylene Glycol", "1-Propanol", "Benzene"},
+                  {0.099253700267223452, 0.51859827627137334, 0.060771636997699337, 0.32137638646370376},
+                  126.85256037721476,
+                  90105.907563904228},
         // The backup converged an H2S liquid (0.987) in the vapour slot beside
         // an NH3-water and a K2CO3 liquid, G/RT -18.8505, and lumped it into
         // the K2CO3 liquid for want of a liquid slot; the polish of that lump

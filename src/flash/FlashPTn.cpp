@@ -498,7 +498,8 @@ int FlashPTn::FlashFromStart(FlashFluid& fluid, int initFromInput)
                     // No set formed the trial's phase, whether it went to an
                     // empty slot or took a liquid's place: another compound's
                     // trial may (SolveWithOtherPureTrials).
-                    if (code == kFlashUnstableAtPhaseLimit && SolveWithOtherPureTrials()) {
+                    if (code == kFlashUnstableAtPhaseLimit &&
+                        (SolveWithOtherPureTrials() || SolveWithTrialInPlaceOfTheVapour(trialSlot))) {
                         code = kFlashOk;
                         break;
                     }
@@ -938,7 +939,12 @@ int FlashPTn::FlashNPhase()
             // keeps throwing the split between dropping and restoring phases.
             // That phase goes on by plain substitution, where the liquid is a
             // model of its own (the equation-of-state packages keep their path).
-            if (liquidOfItsOwn && accelerate && extrapolated && errorSum_[t] > kKStepOvershoot * ePrev) {
+            // Not in SolveWithTrialInPlaceOfTheVapour: there the extrapolated
+            // steps converged DIPA's nitrogen-octane liquid to an error of
+            // 4e-6, and plain steps from it swung the split further apart
+            // each step until it alternated at an error of 20.
+            if (liquidOfItsOwn && !trialInPlaceOfVapour_ && accelerate && extrapolated &&
+                errorSum_[t] > kKStepOvershoot * ePrev) {
                 if (debug_) Logger::Write(tov::CFormat("    K step of phase %d overshot, plain steps on", j), logger_, kLogDebug);
                 accelerationCount_[t] = 0;
                 plainSteps_[t] = 1;
@@ -1777,10 +1783,23 @@ bool FlashPTn::SolveWithOtherPureTrials()
 
 bool FlashPTn::SolveReplacedSetHoldingTraces(int movedSlot)
 {
-    if (movedSlot == kNoSlot || !keptReplaced_ || !Bookkeeper().HoldTracesAgainstReference(*keptReplaced_, movedSlot))
-        return false;
+    if (movedSlot == kNoSlot || !keptReplaced_) return false;
+    if (Bookkeeper().HoldTracesAgainstReference(*keptReplaced_, movedSlot)) {
+        if (debug_)
+            Logger::Write("The replaced set once more, the phase moved out of the vapour slot holding its traces",
+                          logger_, kLogDebug);
+        if (SolveReplacedSet()) return true;
+    }
+    // Traces below those a placed trial keeps hold too where the phase was
+    // converged: KabadiDannerTwu CO-EG-propanol-benzene at 126.9 K and 90.1
+    // MPa, as listed, moved the benzene-propanol liquid (1.9e-26 benzene in
+    // the EG reference, 7e-19 EG in it) with K 1 for both; the first K step,
+    // its error 59 in ln K of benzene, was capped to 3, the CO gas went
+    // benzene-rich and then empty, and the flash answered -2 (G/RT -61.7807)
+    // where the reversed order, its K kept, finds the gas, -61.7972.
+    if (!Bookkeeper().HoldEveryRatioAgainstReference(*keptReplaced_, movedSlot)) return false;
     if (debug_)
-        Logger::Write("The replaced set once more, the phase moved out of the vapour slot holding its traces",
+        Logger::Write("The replaced set once more, the phase moved out of the vapour slot holding every ratio",
                       logger_, kLogDebug);
     return SolveReplacedSet();
 }
@@ -1948,6 +1967,33 @@ bool FlashPTn::SolveSolvedSetWithVapourSlotFilled()
     return FillVapourSlotAndSolve(*keptSolvedReplaced_, *keptFurtherTrial_);
 }
 
+bool FlashPTn::SolveWithTrialInPlaceOfTheVapour(int trialSlot)
+{
+    if (!keptSplit_ || !keptReplaced_ || trialSlot < FlashFluid::kFirstLiquid ||
+        trialSlot >= keptReplaced_->PhaseCount() || keptReplaced_->Phase(trialSlot) == nullptr)
+        return false;
+    for (int s = FlashFluid::kVapour; s <= FlashFluid::kVapour + L_; ++s)
+        if (s >= keptSplit_->PhaseCount() || keptSplit_->Phase(s) == nullptr ||
+            !(keptSplit_->Phase(s)->Fraction() > 0.0))
+            return false;
+    // The test replaces the liquid of largest G, but the phase the trial
+    // displaces may be the vapour: DIPA H2S-N2-alkanes at 157.9 K and 4.35
+    // MPa, as listed, split a nitrogen gas (0.059), an alkane liquid and an
+    // H2S liquid, with a nitrogen-octane liquid 0.19 RT below their plane;
+    // in the H2S liquid's place the backup lost the H2S liquid, and the
+    // flash answered -2 at G/RT -101.102, where the H2S liquid, the alkane
+    // liquid and the nitrogen-octane one, which the other order converges,
+    // are -101.114.
+    Keep(keptWithoutVapour_, *keptSplit_);
+    keptWithoutVapour_->Phase(FlashFluid::kVapour)->SetFraction(0.0);
+    FlashPhase& trial = *keptReplaced_->Phase(trialSlot);
+    trialInPlaceOfVapour_ = true;
+    const bool solved = FillVapourSlotAndSolve(*keptWithoutVapour_, trial) ||
+                        FillVapourSlotAndSolve(*keptWithoutVapour_, trial, true);
+    trialInPlaceOfVapour_ = false;
+    return solved;
+}
+
 bool FlashPTn::FillVapourSlotAndSolve(const FlashFluid& split, FlashPhase& trial, bool offRoot)
 {
     Keep(keptBackup_, *fluid_);
@@ -1974,6 +2020,13 @@ bool FlashPTn::FillVapourSlotAndSolve(const FlashFluid& split, FlashPhase& trial
     for (int moved = FlashFluid::kVapour; moved <= FlashFluid::kVapour + L_; ++moved) {
         fluid_->CopyFrom(split);
         if (!Bookkeeper().FillEmptyVapourSlot(*fluid_, trial, moved, offRoot)) continue;
+        // A liquid moved to the vapour slot takes that slot's K (the empty
+        // vapour's): in SolveWithTrialInPlaceOfTheVapour DIPA's H2S liquid
+        // started with the nitrogen gas's, the first K step, capped at 0.17
+        // of an error of 561, left it 0.64 short of its sum of X, and the
+        // iteration dropped it. There it holds its own.
+        if (trialInPlaceOfVapour_ && moved != FlashFluid::kVapour)
+            Bookkeeper().HoldEveryRatioAgainstReference(*fluid_, FlashFluid::kVapour);
         AdoptFluidPhases();
         int code = kFlashOk;
         {

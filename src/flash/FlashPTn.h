@@ -111,6 +111,11 @@ protected:
     // The same with the set SolveReplacedSet converged and the further
     // liquid its stability test found (false where none was kept).
     bool SolveSolvedSetWithVapourSlotFilled();
+    // Where every slot of the kept split holds a phase and the trial (in
+    // trialSlot of keptReplaced_) found no set with the liquids: the kept
+    // split without its vapour, the trial in the vapour slot or in the slot
+    // of a liquid moved there (FillVapourSlotAndSolve).
+    bool SolveWithTrialInPlaceOfTheVapour(int trialSlot);
     // The split with the trial in its empty vapour slot, or in the slot of
     // a liquid moved there, solved by this flash's iteration; true where it
     // converges and passes the stability test, else the fluid holds what
@@ -284,6 +289,10 @@ protected:
     bool furtherTrialKept_ = false;
     // SolveWithTrialInOtherSlot's converged set and the further liquid found beside it.
     std::unique_ptr<FlashFluid> keptOtherSlotSet_;
+    // The kept split without its vapour, for SolveWithTrialInPlaceOfTheVapour.
+    std::unique_ptr<FlashFluid> keptWithoutVapour_;
+    // While SolveWithTrialInPlaceOfTheVapour runs.
+    bool trialInPlaceOfVapour_ = false;
     std::unique_ptr<FlashPhase> keptOtherSlotTrial_;
     // SolveWithOtherPureTrials' own copy of what it was given, and the trial
     // that found no slot beside the liquids.

@@ -360,6 +360,29 @@ bool PhaseBookkeeper::HoldTracesAgainstReference(FlashFluid& fluid, int slot)
     return !std::equal(heldBefore_.begin(), heldBefore_.end(), phase->K());
 }
 
+bool PhaseBookkeeper::HoldEveryRatioAgainstReference(FlashFluid& fluid, int slot)
+{
+    FlashPhase* phase = fluid.Phase(slot);
+    const FlashPhase* reference = fluid.GetReferencePhase();
+    if (phase == nullptr || phase == reference || phase->K() == nullptr || phase->LnK() == nullptr ||
+        !SameCount(reference, phase))
+        return false;
+    const int n = phase->CompoundCount();
+    const double* x = phase->CompositionData();
+    const double* r = reference->CompositionData();
+    double* K = phase->K();
+    double* lnK = phase->LnK();
+    bool changed = false;
+    for (int i = 0; i < n; ++i) {
+        if (!(x[i] > 0.0) || !(r[i] > 0.0)) continue;
+        const double t = LnKOf(x[i] / r[i]);
+        changed = changed || t != lnK[i];
+        lnK[i] = t;
+        K[i] = std::exp(t);
+    }
+    return changed;
+}
+
 void PhaseBookkeeper::RecomputeAllK(FlashFluid& fluid)
 {
     const int last = LastEqmSlotPhaseBookkeeping(fluid);

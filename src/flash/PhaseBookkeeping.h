@@ -188,6 +188,9 @@ public:
     // holds (0.01 or more) to the reference's traces, as a placed trial does,
     // where its K were set 1 for those compounds; false where no K changed.
     bool HoldTracesAgainstReference(FlashFluid& fluid, int slot);
+    // As HoldTracesAgainstReference, for every compound both phases hold,
+    // however little: the phase's ratios as they were converged.
+    bool HoldEveryRatioAgainstReference(FlashFluid& fluid, int slot);
     // True when the phase's sum x ln phi as a liquid lies above its value as
     // a vapour by more than kRelabelGibbsTolerance.
     bool LiquidModelRaisesGibbs(FlashPhase& phase) const;

@@ -659,6 +659,29 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.17283694209913258, 0.3284195424030199, 0.28299660476905042, 0.21574691072879704},
                   133.6117452512714,
                   648.64841277725588},
+        // As listed, a benzene-propanol liquid moved for a CO gas beside an
+        // EG liquid of 1.9e-26 benzene, itself 7e-19 EG: K 1 for both, too
+        // little of either for a placed trial to keep its ratio, and the CO
+        // gas the iteration started with went benzene-rich and empty (-2 at
+        // G/RT -61.781, -61.797 with the gas).
+        OrderCase{"BenzeneLiquidMovedBesideGlycolOfFarSmallerTraces",
+                  "KabadiDannerTwu",
+                  {"Carbon Monoxide", "Ethylene Glycol", "1-Propanol", "Benzene"},
+                  {0.099253700267223452, 0.51859827627137334, 0.060771636997699337, 0.32137638646370376},
+                  126.85256037721476,
+                  90105.907563904228},
+        // As listed, a nitrogen gas, an alkane and an H2S liquid, with a
+        // nitrogen-octane liquid 0.19 RT below their plane and no slot for
+        // it: in the H2S liquid's place, the liquid of largest G, the set
+        // lost the H2S liquid, and the flash answered -2 (G/RT -101.102,
+        // -101.114 with the H2S, alkane and nitrogen-octane liquids).
+        OrderCase{"FurtherLiquidTakesTheGasPlaceNotTheLiquidOfLargestGibbs",
+                  "DIPA",
+                  {"Hydrogen Sulfide", "Nitrogen", "n-Octane", "n-Eicosane", "n-Heptadecane"},
+                  {0.25522884605578278, 0.11823648318937667, 0.04359377412706851, 0.34107202470684828,
+                   0.24186887192092371},
+                  157.88313525582674,
+                  4348.9993284501088},
         // The backup converged an H2S liquid (0.987) in the vapour slot beside
         // an NH3-water and a K2CO3 liquid, G/RT -18.8505, and lumped it into
         // the K2CO3 liquid for want of a liquid slot; the polish of that lump

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -209,6 +210,16 @@ protected:
         const ReturnCase& c = GetParam();
         ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, fractions), 0) << Message();
         EXPECT_LT(GibbsPerRT(fractions), c.gibbsBelow);
+    }
+
+    // The PT flash below the case's bound, a phase in each slot of present,
+    // none in each of empty (0 the vapour, 1 and 2 the liquids).
+    void ExpectPtPhases(std::initializer_list<size_t> present, std::initializer_list<size_t> empty = {})
+    {
+        std::array<double, 3> pt{};
+        ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
+        for (size_t k : present) EXPECT_GT(pt[k], 0.0) << "slot " << k;
+        for (size_t k : empty) EXPECT_EQ(pt[k], 0.0) << "slot " << k;
     }
 
     std::vector<double> Composition(long obj)
@@ -480,14 +491,7 @@ INSTANTIATE_TEST_SUITE_P(SubstitutionStep, ThrownColdLiquidTrial, testing::Value
 // case's bound lies between the two answers.
 class UnseededLightLiquid : public EnergyFlashReturn {};
 
-TEST_P(UnseededLightLiquid, PtFlashAnswersTheThreePhasesOfLowerGibbsEnergy)
-{
-    std::array<double, 3> pt{};
-    ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
-    EXPECT_GT(pt[0], 0.0);
-    EXPECT_GT(pt[1], 0.0);
-    EXPECT_GT(pt[2], 0.0);
-}
+TEST_P(UnseededLightLiquid, PtFlashAnswersTheThreePhasesOfLowerGibbsEnergy) { ExpectPtPhases({0, 1, 2}); }
 
 INSTANTIATE_TEST_SUITE_P(AtFourKilopascals, UnseededLightLiquid,
                          testing::Values(ReturnCase{"LightLiquidBesideEicosane",
@@ -753,12 +757,7 @@ INSTANTIATE_TEST_SUITE_P(ColdButanolLiquid, EnergyFlashReturn, testing::ValuesIn
 // 407.5 K on the three. The bound lies between the two.
 class VapourModelPhaseMissed : public EnergyFlashReturn {};
 
-TEST_P(VapourModelPhaseMissed, PtFlashAnswersTheDenseVapourModelPhase)
-{
-    std::array<double, 3> pt{};
-    ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
-    EXPECT_GT(pt[0], 0.0);
-}
+TEST_P(VapourModelPhaseMissed, PtFlashAnswersTheDenseVapourModelPhase) { ExpectPtPhases({0}); }
 
 const ReturnCase kDenseGlycolWaterVapour[] = {
     {"GlycolWaterBesideSourLiquidsAtSeventyOneMegapascals",
@@ -1538,13 +1537,7 @@ const ReturnCase kGasOnItsCriticalPointBranch[] = {
 };
 using GasOnItsCriticalPointBranch = EnergyFlashReturn;
 
-TEST_P(GasOnItsCriticalPointBranch, PtFlashSplitsTheGasOff)
-{
-    std::array<double, 3> pt{};
-    ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
-    EXPECT_GT(pt[0], 0.0);
-    EXPECT_GT(pt[1], 0.0);
-}
+TEST_P(GasOnItsCriticalPointBranch, PtFlashSplitsTheGasOff) { ExpectPtPhases({0, 1}); }
 
 INSTANTIATE_TEST_SUITE_P(DenseVapour, GasOnItsCriticalPointBranch, testing::ValuesIn(kGasOnItsCriticalPointBranch),
                          ReturnCaseName);
@@ -1578,13 +1571,7 @@ const ReturnCase kLightLiquidOffALoneLiquid[] = {
 };
 using LightLiquidOffALoneLiquid = EnergyFlashReturn;
 
-TEST_P(LightLiquidOffALoneLiquid, PtFlashSplitsTheLightLiquidOff)
-{
-    std::array<double, 3> pt{};
-    ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
-    EXPECT_GT(pt[1], 0.0);
-    EXPECT_GT(pt[2], 0.0);
-}
+TEST_P(LightLiquidOffALoneLiquid, PtFlashSplitsTheLightLiquidOff) { ExpectPtPhases({1, 2}); }
 
 INSTANTIATE_TEST_SUITE_P(SteppedNearPureTrial, LightLiquidOffALoneLiquid,
                          testing::ValuesIn(kLightLiquidOffALoneLiquid), ReturnCaseName);
@@ -1606,13 +1593,7 @@ const ReturnCase kLiquidBehindAnEmptySlot[] = {
 };
 using LiquidBehindAnEmptySlot = EnergyFlashReturn;
 
-TEST_P(LiquidBehindAnEmptySlot, PtFlashKeepsTheSplitAboveTheBackupsOnePhase)
-{
-    std::array<double, 3> pt{};
-    ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
-    EXPECT_GT(pt[0], 0.0);
-    EXPECT_GT(pt[1], 0.0);
-}
+TEST_P(LiquidBehindAnEmptySlot, PtFlashKeepsTheSplitAboveTheBackupsOnePhase) { ExpectPtPhases({0, 1}); }
 
 INSTANTIATE_TEST_SUITE_P(BackupOfAGap, LiquidBehindAnEmptySlot, testing::ValuesIn(kLiquidBehindAnEmptySlot),
                          ReturnCaseName);
@@ -1636,14 +1617,7 @@ const ReturnCase kSolidCarbonDioxide[] = {
 };
 using SolidCarbonDioxide = EnergyFlashReturn;
 
-TEST_P(SolidCarbonDioxide, PtFlashAnswersTheSolidBesideTheLiquid)
-{
-    std::array<double, 3> pt{};
-    ASSERT_NO_FATAL_FAILURE(ExpectPtGibbsBelow(pt));
-    EXPECT_EQ(pt[0], 0.0);
-    EXPECT_GT(pt[1], 0.0);
-    EXPECT_GT(pt[2], 0.0);
-}
+TEST_P(SolidCarbonDioxide, PtFlashAnswersTheSolidBesideTheLiquid) { ExpectPtPhases({1, 2}, {0}); }
 
 INSTANTIATE_TEST_SUITE_P(OneTypeSolve, SolidCarbonDioxide, testing::ValuesIn(kSolidCarbonDioxide), ReturnCaseName);
 INSTANTIATE_TEST_SUITE_P(OneTypeSolve, EnergyFlashReturn, testing::ValuesIn(kSolidCarbonDioxide), ReturnCaseName);

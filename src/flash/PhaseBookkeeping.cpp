@@ -857,14 +857,10 @@ bool PhaseBookkeeper::LumpRaisesGibbs(FlashPhase& a, FlashPhase& b) const
         !SumXLnPhi(FlashPhase::kTypeLiquid, a, lumped.data(), true, gm))
         return false;
     // As lumped, before the two phases left are polished: the most the lump
-    // can cost, per mole of the smaller phase, which the rise scales with: RK
-    // H2S-N2-butane-alkanes at 126.8 K and 1.08 MPa converged a 0.35 %
-    // butane-H2S liquid in the vapour slot (compositions 0.34 apart) whose
-    // lump raised G/RT by 5.3e-5, 0.015 a mole of it; lumped, the two liquids
-    // left polished in one compound order and not in the other (-17).
+    // can cost.
     const double rise = s * gm - fa * ga - fb * gb;
     if (Debug()) LogDebug(tov::CFormat("Lumping the pair raises G/RT by %g", rise));
-    return rise > kLumpGibbsTolerance * std::min(fa, fb);
+    return rise > kLumpGibbsTolerance;
 }
 
 bool PhaseBookkeeper::GibbsOfBothRoots(FlashPhase& phase, double& vapour, double& liquid) const

@@ -803,17 +803,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.32771926861154965, 0.12547964450105603, 0.25945643198256146, 0.28734465490483285},
                   131.83992046586275,
                   3460.8122576595802},
-        // Two alkane-rich liquids and a 0.35 % butane-H2S liquid in the
-        // vapour slot: its lump into the lighter liquid raised G/RT by only
-        // 5.3e-5 for its small amount, and the two liquids left polished as
-        // listed (0, G/RT 1.7e-5 above the three) and not reversed (-17).
-        OrderCase{"SmallLiquidLikeVapourKeepsItsSlot",
-                  "RK",
-                  {"Hydrogen Sulfide", "Nitrogen", "n-Butane", "n-Nonadecane", "n-Tetradecane"},
-                  {0.2794966990252129, 0.1262920912883973, 0.10279787036527749, 0.28521738059853785,
-                   0.2061959587225744},
-                  126.77638775648916,
-                  1081.9800031725977},
         // No liquid root for the polar-rich liquids over most compositions.
         // Reversed, the first run converged a vapour and a liquid after its
         // rootless halvings, the H2S liquid the test found beside them

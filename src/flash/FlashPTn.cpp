@@ -461,6 +461,7 @@ int FlashPTn::FlashFromStart(FlashFluid& fluid, int initFromInput)
                 ++retries;
                 if (BasicFlashObject* backup = BackupFlash()) {
                     if (debug_) Logger::Write("\n\n ***** Try backup flash ****\n\n", logger_, kLogDebug);
+                    KeepPassStart();
                     Keep(keptReplaced_, fluid);
                     code = RunBackup(*backup);
                     // The backup may not converge the set it was given (a
@@ -1316,6 +1317,13 @@ void FlashPTn::KeepPassFirstSplit()
     passFirstSplitFraction_ = firstSplitFraction_;
     if (firstSplitFraction_.empty()) return;
     passFirstSplitX_ = firstSplitX_;
+}
+
+void FlashPTn::KeepPassStart()
+{
+    // The pass's start stands in keptStart_ until the replaced liquid's
+    // rescues run: kept only where they may, not on every pass.
+    if (passFirstSplitFraction_.empty() || !keptStart_) return;
     passStartFraction_ = startFraction_;
     Keep(keptPassStart_, *keptStart_);
 }

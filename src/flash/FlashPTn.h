@@ -176,11 +176,13 @@ protected:
     // compositions np_ x n_) with every phase present; true where it stands
     // as a rerun would.
     bool SolveSplitByNewton(const std::vector<double>& fractions, const std::vector<double>& compositions);
-    // The first split of the pass's first run (with its start), and Newton's
-    // method from it where the pass would otherwise answer a failure: true
+    // The first split of the pass's first run, its start (kept where the
+    // replaced liquid's rescues begin), and Newton's method from it where
+    // the pass would otherwise answer a failure: true
     // where it converges and passes the stability test, else the fluid
     // holds what it held.
     void KeepPassFirstSplit();
+    void KeepPassStart();
     bool SolvePassFirstSplitByNewton();
     // One rerun of the n-phase iteration from the kept start; true where it
     // converged to a split that FlashNPhaseReferenceHeld takes.

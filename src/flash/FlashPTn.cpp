@@ -113,6 +113,16 @@ double SlotFractionSum(const FlashFluid& fluid)
     return sum;
 }
 
+// A flag of the flash raised for one scope, lowered however it ends: a
+// throw out of the iteration must not leave it on for the next flash.
+struct RaisedFlag {
+    bool& on;
+    explicit RaisedFlag(bool& flag) : on(flag) { on = true; }
+    ~RaisedFlag() { on = false; }
+    RaisedFlag(const RaisedFlag&) = delete;
+    RaisedFlag& operator=(const RaisedFlag&) = delete;
+};
+
 }  // namespace
 
 FlashPTn::FlashPTn(const FlashCreationContext* context, const std::string& name) : BasicFlashObject(context, name)
@@ -1995,11 +2005,9 @@ bool FlashPTn::SolveWithTrialInPlaceOfTheVapour(int trialSlot)
     Keep(keptWithoutVapour_, *keptSplit_);
     keptWithoutVapour_->Phase(FlashFluid::kVapour)->SetFraction(0.0);
     FlashPhase& trial = *keptReplaced_->Phase(trialSlot);
-    trialInPlaceOfVapour_ = true;
-    const bool solved = FillVapourSlotAndSolve(*keptWithoutVapour_, trial) ||
-                        FillVapourSlotAndSolve(*keptWithoutVapour_, trial, true);
-    trialInPlaceOfVapour_ = false;
-    return solved;
+    RaisedFlag scope(trialInPlaceOfVapour_);
+    return FillVapourSlotAndSolve(*keptWithoutVapour_, trial) ||
+           FillVapourSlotAndSolve(*keptWithoutVapour_, trial, true);
 }
 
 bool FlashPTn::FillVapourSlotAndSolve(const FlashFluid& split, FlashPhase& trial, bool offRoot)
@@ -2018,13 +2026,6 @@ bool FlashPTn::FillVapourSlotAndSolve(const FlashFluid& split, FlashPhase& trial
     // (the N2-K2CO3 one) being in the vapour slot, re-referenced K of the
     // K2CO3 trace, which stand at the clamp, and threw the falling error
     // from 1e4 back each time for the 400 iterations.
-    struct FillingScope {
-        bool& on;
-        explicit FillingScope(bool& flag) : on(flag) { on = true; }
-        ~FillingScope() { on = false; }
-        FillingScope(const FillingScope&) = delete;
-        FillingScope& operator=(const FillingScope&) = delete;
-    };
     for (int moved = FlashFluid::kVapour; moved <= FlashFluid::kVapour + L_; ++moved) {
         fluid_->CopyFrom(split);
         if (!Bookkeeper().FillEmptyVapourSlot(*fluid_, trial, moved, offRoot)) continue;
@@ -2038,7 +2039,7 @@ bool FlashPTn::FillVapourSlotAndSolve(const FlashFluid& split, FlashPhase& trial
         AdoptFluidPhases();
         int code = kFlashOk;
         {
-            FillingScope scope(fillingVapourSlot_);
+            RaisedFlag scope(fillingVapourSlot_);
             code = FlashNPhase();
         }
         if (code != kFlashOk || !VapourSlotKeepsGibbs()) continue;
